@@ -1,0 +1,203 @@
+#include "admin/AdminCommands.h"
+
+#include "data/Schema.h"
+#include "shell/AccountSets.h"
+#include "shell/Config.h"
+#include "shell/Globals.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+const char* const kUsage =
+    "usage: jxc-admin COMMAND [options]\n"
+    "\n"
+    "commands:\n"
+    "  init                         prepare the program folder (data/MultiDB.MDB, data/daZado.MDB,\n"
+    "                               Backup/, GridDB/, Reports/); with --server: the list database MutilDB\n"
+    "  create NAME [--password P] [--note N]\n"
+    "                               create an account set (empty password: qm-t.kpw)\n"
+    "  list                         list the account sets\n"
+    "  drop NAME [--password P]     delete an account set (locally the password is checked)\n"
+    "  schema --engine sqlite|postgres\n"
+    "                               print the DDL of an account set\n"
+    "\n"
+    "options:\n"
+    "  --home DIR                   program folder (default: $JXC_HOME, else this program's folder)\n"
+    "  --server                     work on a PostgreSQL server instead of the local folder\n"
+    "  --host H --port P --user U   the server (default 127.0.0.1:5432); implies --server\n"
+    "  --server-password-env VAR    read the server password from environment variable VAR\n"
+    "                               (default: PGPASSWORD)\n";
+
+struct Args {
+    QString command;
+    QStringList positional;
+    std::map<QString, QString> options;
+    bool server = false;
+    QString error;
+
+    std::optional<QString> option(const char* name) const {
+        auto it = options.find(QLatin1String(name));
+        if (it == options.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+Args parse(const QStringList& args) {
+    static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
+                                       "--port", "--user", "--server-password-env"};
+    Args a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& s = args[i];
+        if (s == QLatin1String("--server")) {
+            a.server = true;
+        } else if (valued.contains(s)) {
+            if (i + 1 >= args.size()) {
+                a.error = s + QStringLiteral(" needs a value");
+                return a;
+            }
+            a.options[s.mid(2)] = args[++i];
+        } else if (s.startsWith(QLatin1String("--"))) {
+            a.error = QStringLiteral("unknown option ") + s;
+            return a;
+        } else if (a.command.isEmpty()) {
+            a.command = s;
+        } else {
+            a.positional << s;
+        }
+    }
+    if (a.option("host") || a.option("port") || a.option("user")) a.server = true;
+    return a;
+}
+
+std::optional<ServerConfig> serverFrom(const Args& a, QTextStream& err) {
+    ServerConfig s;
+    s.host = a.option("host").value_or(QStringLiteral("127.0.0.1"));
+    bool ok = true;
+    s.port = a.option("port").value_or(QStringLiteral("5432")).toInt(&ok);
+    if (!ok || s.port <= 0 || s.port > 65535) {
+        err << "jxc-admin: bad port\n";
+        return std::nullopt;
+    }
+    s.user = a.option("user").value_or(qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+    s.password = qEnvironmentVariable(a.option("server-password-env").value_or(QStringLiteral("PGPASSWORD")).toUtf8().constData());
+    return s;
+}
+
+// Prints an outcome; failures go to stderr and give exit code 1.
+int finish(const Outcome& o, QTextStream& out, QTextStream& err) {
+    if (o.failed()) {
+        err << "jxc-admin: " << o.text << "\n";
+        return 1;
+    }
+    if (!o.text.isEmpty()) out << o.text << "\n";
+    return 0;
+}
+
+int needName(const Args& a, QTextStream& err) {
+    if (a.positional.size() != 1 || a.positional[0].trimmed().isEmpty()) {
+        err << "jxc-admin: " << a.command << " needs exactly one account-set name\n";
+        return 2;
+    }
+    return 0;
+}
+
+int listSets(const AccountSetList& list, QTextStream& out) {
+    for (const AccountSetRow& r : list.load()) out << r.name << '\t' << r.created << '\t' << r.note << '\n';
+    return 0;
+}
+
+int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
+    if (a.command == QLatin1String("init")) {
+        initLocalFolder();
+        out << "program folder ready: " << gAppPath << '\n';
+        return 0;
+    }
+    if (!QFileInfo::exists(accountListFile())) {
+        err << "jxc-admin: " << accountListFile() << " does not exist; run 'jxc-admin init' first\n";
+        return 1;
+    }
+    AccountSetList list = AccountSetList::openLocal(QStringLiteral("admin-list"));
+    int rc = 0;
+    if (a.command == QLatin1String("list")) {
+        rc = listSets(list, out);
+    } else if (a.command == QLatin1String("create")) {
+        if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
+        rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
+                                a.option("note").value_or(QString())),
+                    out, err);
+    } else {  // drop
+        Outcome o = list.checkDelete(1, a.positional[0]);
+        if (!o.failed()) o = list.remove(a.positional[0], a.option("password").value_or(kDefaultDBPassword));
+        rc = finish(o, out, err);
+    }
+    list.close();
+    return rc;
+}
+
+int runServer(const Args& a, QTextStream& out, QTextStream& err) {
+    const std::optional<ServerConfig> server = serverFrom(a, err);
+    if (!server) return 2;
+    if (a.command == QLatin1String("init")) {
+        initServer(*server);
+        out << "list database " << kAccountListDatabase << " ready on " << server->host << ':' << server->port << '\n';
+        return 0;
+    }
+    if (a.command == QLatin1String("create"))
+        return finish(createServerAccountSet(*server, a.positional[0], a.option("password").value_or(QString()),
+                                             a.option("note").value_or(QString())),
+                      out, err);
+    if (a.command == QLatin1String("drop")) return finish(dropServerAccountSet(*server, a.positional[0]), out, err);
+    AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
+    const int rc = listSets(list, out);
+    list.close();
+    return rc;
+}
+
+}  // namespace
+
+int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const Args a = parse(args);
+    if (!a.error.isEmpty()) {
+        err << "jxc-admin: " << a.error << "\n\n" << kUsage;
+        return 2;
+    }
+    if (a.command.isEmpty() || a.command == QLatin1String("help")) {
+        (a.command.isEmpty() ? err : out) << kUsage;
+        return a.command.isEmpty() ? 2 : 0;
+    }
+    if (a.option("home")) qputenv("JXC_HOME", a.option("home")->toUtf8());
+    gAppPath = computeAppPath();
+
+    try {
+        if (a.command == QLatin1String("schema")) {
+            const QString engine = a.option("engine").value_or(QString());
+            if (engine != QLatin1String("sqlite") && engine != QLatin1String("postgres")) {
+                err << "jxc-admin: schema needs --engine sqlite or --engine postgres\n";
+                return 2;
+            }
+            for (const QString& s : schemaStatements(engine == QLatin1String("sqlite") ? Engine::SQLite : Engine::Postgres))
+                out << s << ";\n";
+            return 0;
+        }
+        static const QStringList known = {"init", "create", "list", "drop"};
+        if (!known.contains(a.command)) {
+            err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
+            return 2;
+        }
+        if (a.command == QLatin1String("create") || a.command == QLatin1String("drop")) {
+            if (const int rc = needName(a, err)) return rc;
+        } else if (!a.positional.isEmpty()) {
+            err << "jxc-admin: " << a.command << " takes no arguments\n";
+            return 2;
+        }
+        return a.server ? runServer(a, out, err) : runLocal(a, out, err);
+    } catch (const DbError& e) {
+        err << "jxc-admin: " << e.message() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,72 @@
+#include "shell/AppStart.h"
+
+#include "shell/Config.h"
+#include "shell/Globals.h"
+#include "shell/Messages.h"
+#include "shell/Unit_MultiDB.h"
+#include "shell/Unit_NetConfig.h"
+#include "shell/UnitDm.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTextStream>
+#include <QToolTip>
+
+#include <memory>
+
+namespace {
+
+void setProcessFormats(QApplication& app) {
+    // Dates, times and money look the same whatever the machine's regional settings.
+    QLocale locale(QLocale::Chinese, QLocale::China);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(locale);
+    app.setApplicationName(QStringLiteral("jxc"));
+    app.setApplicationDisplayName(gAppTitle);
+    QPalette tip = QToolTip::palette();
+    tip.setColor(QPalette::ToolTipText, Qt::red);
+    QToolTip::setPalette(tip);
+}
+
+void warnSmallScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize size = screen->size();
+    if (size.width() < 1024 || size.height() < 768)
+        InfoBox(QStringLiteral("您的显示器分辨率较小,为了软件显示效果更佳，建议使用高于该分辨率的显示器"),
+                QStringLiteral("友情提示"));
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    setProcessFormats(app);
+    warnSmallScreen();
+    gAppPath = computeAppPath();
+    gDBType = readDBType();
+
+    {
+        TfrmSelectDB select;
+        if (!select.prepare()) return 0;
+        select.exec();
+        if (!select.CanLogin) return 0;
+    }
+
+    auto module = std::make_unique<Tdm>();
+    dm = module.get();
+    try {
+        module->DataModuleCreate();
+    } catch (const StartupError& e) {
+        ErrorBox(e.message(), QStringLiteral("错误提示"));
+        if (e.offerServerSettings() && gDBType == dtSQLServer) TfrmNetConfig().exec();
+        dm = nullptr;
+        return 0;
+    }
+
+    QTextStream(stdout) << QStringLiteral("已连接账套：%1 (%2)").arg(gDBName, engineName(dm->ADOCon.engine()))
+                        << Qt::endl;
+    dm = nullptr;
+    return 0;
+}

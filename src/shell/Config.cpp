@@ -1,0 +1,117 @@
+#include "shell/Config.h"
+
+#include "shell/Base64Text.h"
+#include "shell/Globals.h"
+#include "shell/Outcome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString computeAppPath() {
+    QString path = qEnvironmentVariable("JXC_HOME");
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath();
+    path = QDir::fromNativeSeparators(path.trimmed());
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+
+QString sysSetPath() { return gAppPath + QStringLiteral("SysSet.ini"); }
+QString dataDir() { return gAppPath + QStringLiteral("data/"); }
+QString accountSetFile(const QString& name) { return dataDir() + name + QStringLiteral(".MDB"); }
+QString accountListFile() { return dataDir() + QStringLiteral("MultiDB.MDB"); }
+QString templateFile() { return dataDir() + QStringLiteral("daZado.MDB"); }
+
+int readDBType() {
+    const IniFile ini(sysSetPath());
+    if (!ini.hasSection(cfg::SysSet)) return dtAccess;
+    return ini.readInteger(cfg::SysSet, QStringLiteral("DBType"), dtAccess);
+}
+
+bool writeNewSysSetIfMissing() {
+    if (QFileInfo::exists(sysSetPath())) return true;
+    IniFile ini(sysSetPath());
+    const QString sys = cfg::SysSet;
+    struct Key {
+        const QString& section;
+        const char* key;
+        QString value;
+    };
+    const Key keys[] = {
+        {cfg::FloatSet, "PriceSet", QStringLiteral("0.00")},
+        {cfg::FloatSet, "CountSet", QStringLiteral("0.")},
+        {cfg::FloatSet, "MoneySet", QStringLiteral("0.00")},
+        {sys, "SpState", QStringLiteral("0")},
+        {sys, "SavedPopPrint", QStringLiteral("0")},
+        {sys, "SaveAndSh", QStringLiteral("0")},
+        {sys, "DefaultCK", QString()},
+        {sys, "DefaultEmp", QString()},
+        {sys, "ShowBlue", QStringLiteral("0")},
+        {sys, "ShowGreen", QStringLiteral("0")},
+        {sys, "FontSize", QStringLiteral("8")},
+        {sys, "IfCosPrice", QStringLiteral("0")},
+        {sys, "OutIfTip", QStringLiteral("0")},
+        {sys, "IfZeroStock", QStringLiteral("0")},
+        {sys, "NoOutStock", QStringLiteral("0")},
+        {sys, "StartWarning", QStringLiteral("0")},
+        {sys, "IfLogin", QStringLiteral("0")},
+        {sys, "SysTip", QStringLiteral("0")},
+        {sys, "AutoBackup", QStringLiteral("0")},
+        {sys, "AutoDir", gAppPath + QStringLiteral("Backup")},
+        {sys, "FirstRun", QStringLiteral("0")},
+        {sys, "DBType", QString::number(dtAccess)},
+        {sys, "AutoSpCode", QStringLiteral("1")},
+        {sys, "SameRec", QStringLiteral("0")},
+        {sys, "AutoEmpCode", QStringLiteral("1")},
+        {sys, "AutoCusCode", QStringLiteral("1")},
+        {sys, "LastLoginUser", QStringLiteral("admin")},
+        {cfg::Servercfg, "LinkFlag", QStringLiteral("1")},
+        {cfg::Servercfg, "ServerIP", QStringLiteral("127.0.0.1")},
+        {cfg::Servercfg, "LoginNetName", QStringLiteral("sa")},
+        {cfg::Servercfg, "PWD", QString()},
+        {cfg::Servercfg, "UKEY", QString()},
+        {sys, "ShowZero", QStringLiteral("0")},
+    };
+    for (const Key& k : keys) ini.writeString(k.section, QString::fromLatin1(k.key), k.value);
+    return ini.save();
+}
+
+ServerSettings readServerSettings() {
+    const IniFile ini(sysSetPath());
+    ServerSettings s;
+    s.linkFlag = ini.readInteger(cfg::Servercfg, QStringLiteral("LinkFlag"), 1);
+    s.serverIp = ini.readString(cfg::Servercfg, QStringLiteral("ServerIP")).trimmed();
+    s.serverPort = ini.readString(cfg::Servercfg, QStringLiteral("ServerPort")).trimmed();
+    s.loginName = ini.readString(cfg::Servercfg, QStringLiteral("LoginNetName"), QStringLiteral("sa")).trimmed();
+    s.password = DecodeBase64Text(ini.readString(cfg::Servercfg, QStringLiteral("PWD"))).trimmed();
+    s.ukey = ini.readString(cfg::Servercfg, QStringLiteral("UKEY")).trimmed();
+    return s;
+}
+
+Outcome saveServerSettings(const ServerSettingsInput& in) {
+    if (in.lan) {
+        if (in.serverIp.trimmed().isEmpty())
+            return Outcome::warning(QStringLiteral("服务器名或IP地址不能为空。"), QStringLiteral("edtIP"));
+        if (in.port.trimmed().isEmpty()) return Outcome::warning(QStringLiteral("请输入服务器端口号。"), QStringLiteral("edtPort"));
+        if (in.loginName.trimmed().isEmpty())
+            return Outcome::warning(QStringLiteral("数据库用户名不能为空。默认为：sa"), QStringLiteral("edtName"));
+    } else if (in.ukey.trimmed().isEmpty()) {
+        return Outcome::warning(QStringLiteral("请输入UKEY。"), QStringLiteral("edtUkey"));
+    }
+    IniFile ini(sysSetPath());
+    const QString& s = cfg::Servercfg;
+    ini.writeInteger(s, QStringLiteral("LinkFlag"), in.lan ? 1 : 3);
+    if (in.lan)
+        ini.writeString(s, QStringLiteral("ServerIP"), in.serverIp.trimmed());
+    else
+        ini.writeString(s, QStringLiteral("UKEY"), in.ukey.trimmed());
+    ini.writeString(s, QStringLiteral("ServerPort"), in.port.trimmed());
+    ini.writeString(s, QStringLiteral("LoginNetName"), in.loginName.trimmed());
+    // The encoder breaks long texts into lines; one profile value must stay on
+    // one line, and the decoder skips the breaks anyway.
+    QString pwd = EncodeBase64Text(in.password.trimmed());
+    pwd.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    ini.writeString(s, QStringLiteral("PWD"), pwd);
+    if (!ini.save()) return Outcome::error(ini.errorString());
+    return Outcome::info(QStringLiteral("服务器配置信息保存成功，请重新启动本软件。"));
+}

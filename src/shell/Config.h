@@ -1,0 +1,52 @@
+#pragma once
+// The program folder and the workstation settings file SysSet.ini.
+#include "shell/IniFile.h"
+
+namespace cfg {
+inline const QString SysSet = QStringLiteral("SysSet");
+inline const QString FloatSet = QStringLiteral("FloatSet");
+inline const QString Servercfg = QStringLiteral("Servercfg");
+}  // namespace cfg
+
+// The program folder: $JXC_HOME when set, else the executable's folder;
+// always ending in "/".
+QString computeAppPath();
+
+QString sysSetPath();                 // gAppPath + "SysSet.ini"
+QString dataDir();                    // gAppPath + "data/"
+QString accountSetFile(const QString& name);  // dataDir() + name + ".MDB"
+QString accountListFile();            // dataDir() + "MultiDB.MDB"
+QString templateFile();               // dataDir() + "daZado.MDB"
+
+// The database type from SysSet.ini: 326 unless the file has a section
+// "SysSet" with a DBType key.
+int readDBType();
+
+// Writes SysSet.ini with every key's first-start value, in the order a new
+// file lists them, when the file does not exist. Returns false when it could
+// not be written.
+bool writeNewSysSetIfMissing();
+
+// Server connection settings as stored in [Servercfg].
+struct ServerSettings {
+    int linkFlag = 1;       // 1 = LAN server, 3 = hosted server
+    QString serverIp;
+    QString serverPort;     // empty when not stored
+    QString loginName;
+    QString password;       // decoded
+    QString ukey;
+};
+ServerSettings readServerSettings();
+
+// What the server settings window saves.
+struct ServerSettingsInput {
+    bool lan = true;        // "局域网服务器" (false: hosted server)
+    QString serverIp;
+    QString ukey;
+    QString port;
+    QString loginName;
+    QString password;
+};
+// Checks and writes [Servercfg]; the outcome carries the message to show.
+struct Outcome;
+Outcome saveServerSettings(const ServerSettingsInput& in);

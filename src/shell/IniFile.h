@@ -1,0 +1,50 @@
+#pragma once
+// A Windows profile file ("[Section]" lines, "Key=Value" lines) with section
+// and key names matched without regard to letter case. The file is read when
+// the object is made and written by save(); lines keep their order, new keys
+// go to the end of their section, new sections to the end of the file.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    bool exists() const { return exists_; }
+    bool hasSection(QStringView section) const;
+
+    QString readString(QStringView section, QStringView key, const QString& def = {}) const;
+    int readInteger(QStringView section, QStringView key, int def) const;
+    bool readBool(QStringView section, QStringView key, bool def) const;
+
+    void writeString(QStringView section, QStringView key, const QString& value);
+    void writeInteger(QStringView section, QStringView key, int value);
+    void writeBool(QStringView section, QStringView key, bool value);
+
+    // Writes the file (UTF-8, CR LF, owner-only permissions) through a
+    // temporary file, so a crash leaves the old or the new file, never half.
+    // Returns false with errorString() set when it cannot be written.
+    bool save();
+    QString errorString() const { return error_; }
+
+    // The text as save() would write it.
+    QString text() const;
+
+    // One-shot helpers: open, write one key, save.
+    static bool write(const QString& path, QStringView section, QStringView key, const QString& value);
+
+private:
+    struct Line {
+        QString section;  // owning section ("" before the first header)
+        QString key;      // empty for headers, comments and blank lines
+        QString raw;      // the line as written
+    };
+    int findKey(QStringView section, QStringView key) const;
+    int sectionEnd(QStringView section) const;  // index after the section's last line, -1 if none
+
+    QString path_;
+    bool exists_ = false;
+    std::vector<Line> lines_;
+    QString error_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The data module: owns the connection to the chosen account set (ADOCon)
+// and, on a server, to the account-set list (ADOMutilCon).
+#include "data/Database.h"
+#include "data/Dialect.h"
+#include "shell/Config.h"
+
+#include <stdexcept>
+
+// A start-up failure: the message to show, and whether the server settings
+// window should follow it.
+class StartupError : public std::runtime_error {
+public:
+    StartupError(const QString& message, bool offerServerSettings)
+        : std::runtime_error(message.toStdString()), message_(message), offerServerSettings_(offerServerSettings) {}
+    const QString& message() const { return message_; }
+    bool offerServerSettings() const { return offerServerSettings_; }
+
+private:
+    QString message_;
+    bool offerServerSettings_;
+};
+
+// The server to use for an account set or the list, from [Servercfg].
+ServerConfig serverConfigFrom(const ServerSettings& s);
+
+class Tdm {
+public:
+    Tdm() = default;
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    // Connects to gDBName according to gDBType and writes a first SysSet.ini.
+    // Throws StartupError with the message for the user.
+    void DataModuleCreate();
+
+    void ConnToAccess();     // local account-set file
+    void ConnToMutil();      // server: the account-set list database
+    void ConnToMSSQL2000();  // server: the account-set database
+    void SetDBTimeOut();     // server: no statement time-out
+
+    Database ADOCon;
+    Database ADOMutilCon;
+    Dialect dialect() const { return Dialect(ADOCon.engine()); }
+};
+
+// The one data module of the run (null until created).
+inline Tdm* dm = nullptr;
