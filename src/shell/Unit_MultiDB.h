@@ -40,6 +40,9 @@ public:
     void DelDB();
     void ModPwd();
 
+    // The connected list (null before prepare() or after closing).
+    const AccountSetList* list() const { return list_ ? &*list_ : nullptr; }
+
 protected:
     void done(int result) override;
 
