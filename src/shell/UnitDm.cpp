@@ -63,7 +63,7 @@ void Tdm::SetDBTimeOut() {
 
 void Tdm::DataModuleCreate() {
     gAppPath = computeAppPath();
-    gHelpFile = gAppPath + QStringLiteral("docs/manual.html");
+    gHelpFile = gAppPath + QStringLiteral("Help.html");
     if (gDBType == dtSQLServer) {
         ConnToMutil();
         ConnToMSSQL2000();
