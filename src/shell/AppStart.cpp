@@ -5,6 +5,7 @@
 #include "shell/Messages.h"
 #include "shell/Unit_MultiDB.h"
 #include "shell/Unit_NetConfig.h"
+#include "shell/Unit_Process.h"
 #include "shell/UnitDm.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,6 +59,11 @@ int RunProgram(int argc, char** argv) {
     auto module = std::make_unique<Tdm>();
     dm = module.get();
     try {
+        std::optional<ProcessWindow> progress;
+        if (gDBType == dtSQLServer) {
+            progress.emplace();
+            module->onStep = [&progress](const QString& text) { progress->setText(text); };
+        }
         module->DataModuleCreate();
     } catch (const StartupError& e) {
         ErrorBox(e.message(), QStringLiteral("错误提示"));

@@ -76,6 +76,47 @@ bool writeNewSysSetIfMissing() {
     return ini.save();
 }
 
+SysSettings readSysSettings() {
+    const IniFile ini(sysSetPath());
+    const QString& s = cfg::SysSet;
+    SysSettings d;
+    auto flag = [&](const char* key, bool def) { return ini.readBool(s, QString::fromLatin1(key), def); };
+    auto text = [&](const QString& section, const char* key, const QString& def) {
+        return ini.readString(section, QString::fromLatin1(key), def);
+    };
+    d.dbType = ini.readInteger(s, QStringLiteral("DBType"), d.dbType);
+    d.lastLoginUser = text(s, "LastLoginUser", d.lastLoginUser);
+    d.ifLogin = flag("IfLogin", d.ifLogin);
+    d.sysTip = flag("SysTip", d.sysTip);
+    d.startWarning = flag("StartWarning", d.startWarning);
+    d.firstRun = flag("FirstRun", d.firstRun);
+    d.autoDir = text(s, "AutoDir", gAppPath + QStringLiteral("Backup"));
+    d.autoBackup = flag("AutoBackup", d.autoBackup);
+    d.outIfTip = flag("OutIfTip", d.outIfTip);
+    d.ifZeroStock = flag("IfZeroStock", d.ifZeroStock);
+    d.noOutStock = flag("NoOutStock", d.noOutStock);
+    d.showZero = flag("ShowZero", d.showZero);
+    d.fontSize = ini.readInteger(s, QStringLiteral("FontSize"), d.fontSize);
+    d.showBlue = flag("ShowBlue", d.showBlue);
+    d.showGreen = flag("ShowGreen", d.showGreen);
+    d.ifCosPrice = flag("IfCosPrice", d.ifCosPrice);
+    d.sameRec = flag("SameRec", d.sameRec);
+    d.savedPopPrint = flag("SavedPopPrint", d.savedPopPrint);
+    d.saveAndSh = flag("SaveAndSh", d.saveAndSh);
+    d.autoSpCode = flag("AutoSpCode", d.autoSpCode);
+    d.autoEmpCode = flag("AutoEmpCode", d.autoEmpCode);
+    d.autoCusCode = flag("AutoCusCode", d.autoCusCode);
+    d.defaultCK = text(s, "DefaultCK", d.defaultCK);
+    d.defaultEmp = text(s, "DefaultEmp", d.defaultEmp);
+    d.spState = flag("SpState", d.spState);
+    d.ime = text(s, "IME", d.ime);
+    d.printer = text(s, "Printer", d.printer);
+    d.priceSet = text(cfg::FloatSet, "PriceSet", d.priceSet);
+    d.countSet = text(cfg::FloatSet, "CountSet", d.countSet);
+    d.moneySet = text(cfg::FloatSet, "MoneySet", d.moneySet);
+    return d;
+}
+
 ServerSettings readServerSettings() {
     const IniFile ini(sysSetPath());
     ServerSettings s;

@@ -27,6 +27,28 @@ int readDBType();
 // not be written.
 bool writeNewSysSetIfMissing();
 
+// Every workstation option of SysSet.ini, each with the value a reader
+// assumes when the key is missing.
+struct SysSettings {
+    int dbType = 326;
+    QString lastLoginUser = QStringLiteral("admin");
+    bool ifLogin = false, sysTip = false, startWarning = false, firstRun = false;
+    QString autoDir;  // default: program folder + "Backup"
+    bool autoBackup = false, outIfTip = false, ifZeroStock = false, noOutStock = false, showZero = false;
+    int fontSize = 8;
+    bool showBlue = false, showGreen = false, ifCosPrice = false, sameRec = false, savedPopPrint = false,
+         saveAndSh = false;
+    bool autoSpCode = true, autoEmpCode = true, autoCusCode = true;
+    QString defaultCK, defaultEmp;
+    bool spState = false;
+    QString ime;
+    QString printer = QStringLiteral("请选择打印机");
+    QString priceSet = QStringLiteral("0.00");
+    QString countSet = QStringLiteral("0.00");
+    QString moneySet = QStringLiteral("0.00");
+};
+SysSettings readSysSettings();
+
 // Server connection settings as stored in [Servercfg].
 struct ServerSettings {
     int linkFlag = 1;       // 1 = LAN server, 3 = hosted server

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString unquote(QString v) {
     v = v.trimmed();
@@ -39,15 +39,15 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
     while (!lines_.empty() && lines_.back().raw.trimmed().isEmpty()) lines_.pop_back();
 }
 
-bool IniFile::hasSection(QStringView section) const { return sectionEnd(section) >= 0; }
+bool IniFile::hasSection(const QString& section) const { return sectionEnd(section) >= 0; }
 
-int IniFile::findKey(QStringView section, QStringView key) const {
+int IniFile::findKey(const QString& section, const QString& key) const {
     for (int i = 0; i < int(lines_.size()); ++i)
         if (!lines_[i].key.isEmpty() && same(lines_[i].section, section) && same(lines_[i].key, key)) return i;
     return -1;
 }
 
-int IniFile::sectionEnd(QStringView section) const {
+int IniFile::sectionEnd(const QString& section) const {
     int end = -1;
     for (int i = 0; i < int(lines_.size()); ++i) {
         const Line& l = lines_[i];
@@ -58,30 +58,30 @@ int IniFile::sectionEnd(QStringView section) const {
     return end;
 }
 
-QString IniFile::readString(QStringView section, QStringView key, const QString& def) const {
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     const int i = findKey(section, key);
     if (i < 0) return def;
     const QString& raw = lines_[i].raw;
     return unquote(raw.mid(raw.indexOf(QLatin1Char('=')) + 1));
 }
 
-int IniFile::readInteger(QStringView section, QStringView key, int def) const {
+int IniFile::readInteger(const QString& section, const QString& key, int def) const {
     bool ok = false;
     const int v = readString(section, key).toInt(&ok);
     return ok ? v : def;
 }
 
-bool IniFile::readBool(QStringView section, QStringView key, bool def) const {
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(QStringView section, QStringView key, const QString& value) {
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     const int i = findKey(section, key);
     if (i >= 0) {
         lines_[i].raw = lines_[i].key + QLatin1Char('=') + value;
         return;
     }
-    const Line line{section.toString(), key.toString(), key.toString() + QLatin1Char('=') + value};
+    const Line line{section, key, key + QLatin1Char('=') + value};
     const int end = sectionEnd(section);
     if (end >= 0) {
         lines_.insert(lines_.begin() + end, Line{lines_[end - 1].section, line.key, line.raw});
@@ -92,11 +92,11 @@ void IniFile::writeString(QStringView section, QStringView key, const QString& v
     lines_.push_back(line);
 }
 
-void IniFile::writeInteger(QStringView section, QStringView key, int value) {
+void IniFile::writeInteger(const QString& section, const QString& key, int value) {
     writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(QStringView section, QStringView key, bool value) {
+void IniFile::writeBool(const QString& section, const QString& key, bool value) {
     writeInteger(section, key, value ? 1 : 0);
 }
 
@@ -122,7 +122,7 @@ bool IniFile::save() {
     return true;
 }
 
-bool IniFile::write(const QString& path, QStringView section, QStringView key, const QString& value) {
+bool IniFile::write(const QString& path, const QString& section, const QString& key, const QString& value) {
     IniFile ini(path);
     ini.writeString(section, key, value);
     return ini.save();

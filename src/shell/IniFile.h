@@ -12,15 +12,15 @@ public:
     explicit IniFile(QString path);
 
     bool exists() const { return exists_; }
-    bool hasSection(QStringView section) const;
+    bool hasSection(const QString& section) const;
 
-    QString readString(QStringView section, QStringView key, const QString& def = {}) const;
-    int readInteger(QStringView section, QStringView key, int def) const;
-    bool readBool(QStringView section, QStringView key, bool def) const;
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
 
-    void writeString(QStringView section, QStringView key, const QString& value);
-    void writeInteger(QStringView section, QStringView key, int value);
-    void writeBool(QStringView section, QStringView key, bool value);
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
 
     // Writes the file (UTF-8, CR LF, owner-only permissions) through a
     // temporary file, so a crash leaves the old or the new file, never half.
@@ -32,7 +32,7 @@ public:
     QString text() const;
 
     // One-shot helpers: open, write one key, save.
-    static bool write(const QString& path, QStringView section, QStringView key, const QString& value);
+    static bool write(const QString& path, const QString& section, const QString& key, const QString& value);
 
 private:
     struct Line {
@@ -40,8 +40,8 @@ private:
         QString key;      // empty for headers, comments and blank lines
         QString raw;      // the line as written
     };
-    int findKey(QStringView section, QStringView key) const;
-    int sectionEnd(QStringView section) const;  // index after the section's last line, -1 if none
+    int findKey(const QString& section, const QString& key) const;
+    int sectionEnd(const QString& section) const;  // index after the section's last line, -1 if none
 
     QString path_;
     bool exists_ = false;

@@ -37,6 +37,7 @@ void Tdm::ConnToAccess() {
 }
 
 void Tdm::ConnToMutil() {
+    if (onStep) onStep(QStringLiteral("正在连接账套列表数据库..."));
     ADOMutilCon.close();
     try {
         ADOMutilCon = Database::openPostgres(serverConfigFrom(readServerSettings()), kAccountListDatabase,
@@ -47,6 +48,7 @@ void Tdm::ConnToMutil() {
 }
 
 void Tdm::ConnToMSSQL2000() {
+    if (onStep) onStep(QStringLiteral("正在连接到指定账套..."));
     ADOCon.close();
     try {
         ADOCon = Database::openPostgres(serverConfigFrom(readServerSettings()), gDBName.trimmed(),

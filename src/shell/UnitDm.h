@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "shell/Config.h"
 
+#include <functional>
 #include <stdexcept>
 
 // A start-up failure: the message to show, and whether the server settings
@@ -42,6 +43,9 @@ public:
 
     Database ADOCon;
     Database ADOMutilCon;
+    // Told what is being connected before each server connection opens
+    // (the window shows it in the progress window).
+    std::function<void(const QString&)> onStep;
     Dialect dialect() const { return Dialect(ADOCon.engine()); }
 };
 

@@ -28,6 +28,7 @@ TfrmSelectDB::TfrmSelectDB(QWidget* parent) : TfrmBase(parent) {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->setWordWrap(false);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     for (auto [col, width] : {std::pair{0, 80}, {1, 110}, {2, 235}}) DBGrid1->setColumnWidth(col, width);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { Login(); });
@@ -127,6 +128,9 @@ void TfrmSelectDB::LoadMultiDB() {
         const QString cells[] = {rows[r].name, rows[r].created, rows[r].note};
         for (int c = 0; c < 3; ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    // The creation time is shown whole even where the font is wider than usual.
+    DBGrid1->resizeColumnToContents(1);
+    DBGrid1->setColumnWidth(1, std::max(DBGrid1->columnWidth(1), 110));
     if (!rows.isEmpty()) DBGrid1->selectRow(0);
 }
 

@@ -59,6 +59,7 @@ TfrmNetConfig::TfrmNetConfig(QWidget* parent) : TfrmBase(parent) {
     edtPwd = edit("edtPwd", 150, 368);
     edtPwd->setFixedWidth(240);
     edtPwd->setEchoMode(QLineEdit::Password);
+    edtPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
 
     connect(btnLan, &QRadioButton::clicked, this, [this] { showKind(true); });
     connect(btnYun, &QRadioButton::clicked, this, [this] { showKind(false); });

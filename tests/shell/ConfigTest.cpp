@@ -145,3 +145,21 @@ TEST(ServerSettings, SaveChecksAndWrites) {
     EXPECT_EQ(s.serverIp, QStringLiteral("10.1.2.3"));
     EXPECT_EQ(s.ukey, QStringLiteral("KEY-1"));
 }
+
+TEST(SysSetIni, ReadDefaultsAndFirstStartValues) {
+    TempHome home(false);
+    // No file: every reader default.
+    SysSettings d = readSysSettings();
+    EXPECT_EQ(d.countSet, QStringLiteral("0.00"));
+    EXPECT_EQ(d.printer, QStringLiteral("请选择打印机"));
+    EXPECT_EQ(d.autoDir, gAppPath + QStringLiteral("Backup"));
+    EXPECT_TRUE(d.autoSpCode && d.autoCusCode && d.autoEmpCode);
+    EXPECT_EQ(d.fontSize, 8);
+    EXPECT_EQ(d.lastLoginUser, QStringLiteral("admin"));
+    // The first-start file differs from the read defaults only in CountSet.
+    ASSERT_TRUE(writeNewSysSetIfMissing());
+    d = readSysSettings();
+    EXPECT_EQ(d.countSet, QStringLiteral("0."));
+    EXPECT_EQ(d.priceSet, QStringLiteral("0.00"));
+    EXPECT_FALSE(d.showZero || d.sysTip || d.ifLogin);
+}
