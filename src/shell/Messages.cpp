@@ -54,21 +54,15 @@ public:
         if (masked)
             edtInput->setEchoMode(QLineEdit::Password);
         edtInput->selectAll();
-        auto* btnOK = new QPushButton(QStringLiteral("确定"), this);
-        btnOK->setObjectName(QStringLiteral("btnOK"));
-        auto* btnCancel = new QPushButton(QStringLiteral("取消"), this);
-        btnCancel->setObjectName(QStringLiteral("btnCancel"));
+        auto* btnOK = MakeButton(this, "btnOK", QStringLiteral("确定"));
+        auto* btnCancel = MakeButton(this, "btnCancel", QStringLiteral("取消"));
         connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
         connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(btnOK);
-        buttons->addWidget(btnCancel);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(lbPrompt);
         layout->addWidget(edtInput);
-        layout->addLayout(buttons);
+        layout->addLayout(ButtonRow({btnOK, btnCancel}));
         setMinimumWidth(320);
         edtInput->setFocus();
     }

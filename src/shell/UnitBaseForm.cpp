@@ -3,6 +3,8 @@
 #include "shell/Unit_Layer.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -70,4 +72,17 @@ void TfrmBase::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QDialog::keyPressEvent(event);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
 }

@@ -25,3 +25,11 @@ protected:
 private:
     bool m_placed = false;
 };
+
+class QHBoxLayout;
+class QPushButton;
+
+// A push button carrying its control name (operator rights are matched by it).
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
+// A row of buttons aligned to the right, as at the foot of a dialog.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);

@@ -33,20 +33,14 @@ TfrmAddDB::TfrmAddDB(const AccountSetList& list, QWidget* parent) : TfrmBase(par
     form->addRow(QStringLiteral("账套密码："), pwdRow);
     form->addRow(QStringLiteral("账套说明："), mmNote);
 
-    btnOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK = MakeButton(this, "btnOK", QStringLiteral("确定(&Y)"));
+    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("取消(&C)"));
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddDB::OK);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnOK, btnCancel}));
 }
 
 void TfrmAddDB::OK() {

@@ -34,8 +34,7 @@ TfrmSelectDB::TfrmSelectDB(QWidget* parent) : TfrmBase(parent) {
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { Login(); });
 
     auto button = [this](const char* name, const QString& text, void (TfrmSelectDB::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
+        auto* b = MakeButton(this, name, text);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
@@ -45,12 +44,9 @@ TfrmSelectDB::TfrmSelectDB(QWidget* parent) : TfrmBase(parent) {
     btnDelDB = button("btnDelDB", QStringLiteral("删除选中账套"), &TfrmSelectDB::DelDB);
     btnModPwd = button("btnModPwd", QStringLiteral("修改账套密码"), &TfrmSelectDB::ModPwd);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnLogin, btnAddDB, btnDelDB, btnModPwd}) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnLogin, btnAddDB, btnDelDB, btnModPwd}));
 
     sDBPath = dataDir();
 }

@@ -26,8 +26,7 @@ TfrmNetConfig::TfrmNetConfig(QWidget* parent) : TfrmBase(parent) {
         return e;
     };
     auto button = [this](const char* name, const QString& text, int x, int y) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
+        auto* b = MakeButton(this, name, text);
         b->setGeometry(x, y, 90, 28);
         b->setAutoDefault(false);
         return b;
