@@ -60,3 +60,9 @@ bool verifyPassword(const QString& password, const QString& stored) {
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
     return constantTimeEqual(pbkdf2(password.toUtf8(), salt, iterations), key);
 }
+
+QString hashSecurityAnswer(const QString& answer) { return hashPassword(answer.trimmed().toLower()); }
+
+bool verifySecurityAnswer(const QString& answer, const QString& stored) {
+    return verifyPassword(answer.trimmed().toLower(), stored);
+}
