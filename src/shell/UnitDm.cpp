@@ -73,5 +73,78 @@ void Tdm::DataModuleCreate() {
     } else {
         ConnToAccess();
     }
+    InitVar();
+    if (!gSysTip) GetSysTip();
+}
+
+void Tdm::InitVar() {
     writeNewSysSetIfMissing();
+    const SysSettings s = readSysSettings();
+    gPriceFormat = s.priceSet.trimmed();
+    gMoneyFormat = s.moneySet.trimmed();
+    gCountFormat = s.countSet.trimmed();
+    gShowZero = s.showZero;
+    gIME = s.ime.trimmed();
+    gSpState = s.spState;
+    gSysTip = s.sysTip;
+    gSameRec = s.sameRec;
+    gNoOutStock = s.noOutStock;
+    gStartWarning = s.startWarning;
+    gIfLogin = s.ifLogin;
+    gLastLoginUser = s.lastLoginUser.trimmed();
+    gFirstRun = s.firstRun;
+    gFontSize = s.fontSize;
+    gShowBlue = s.showBlue;
+    gShowGreen = s.showGreen;
+    gDefaultCK = s.defaultCK.trimmed();
+    gDefaultEmp = s.defaultEmp.trimmed();
+    gIfCosPrice = s.ifCosPrice;
+    gAutoSpCode = s.autoSpCode;
+    gAutoEmpCode = s.autoEmpCode;
+    gAutoCusCode = s.autoCusCode;
+    gBackupDir = s.autoDir.trimmed();
+    gSavedPopPrint = s.savedPopPrint;
+    gSaveAndSh = s.saveAndSh;
+    const ServerSettings server = readServerSettings();
+    gLinkFlag = server.linkFlag;
+    gUKey = server.ukey;
+    gServerIP = server.serverIp;
+
+    QSqlQuery company = ADOCon.exec(QStringLiteral(
+        "SELECT CompanyName, CompanyAddr, CompanyPhone, CompanyFax, CompanyMan, CompanyEMail FROM ZlCompany"));
+    if (company.next()) {
+        gCompanyName = company.value(0).toString().trimmed();
+        gCompanyAddr = company.value(1).toString().trimmed();
+        gCompanyPhone = company.value(2).toString().trimmed();
+        gCompanyFax = company.value(3).toString().trimmed();
+        gCompanyMan = company.value(4).toString().trimmed();
+        gCompanyEmail = company.value(5).toString().trimmed();
+    }
+    if (gDBType == dtSQLServer && gLinkFlag != 3 && ADOMutilCon.isOpen()) {
+        QSqlQuery other = ADOMutilCon.exec(QStringLiteral("SELECT web003 FROM OtherInfo"));
+        if (other.next()) gServerPath = other.value(0).toString().trimmed();
+    }
+}
+
+void Tdm::GetSysTip() { gPendingCounts = PendingCounts(ADOCon); }
+
+std::array<int, 14> PendingCounts(const Database& db) {
+    std::array<int, 14> counts{};
+    // In the order of the reminder panel's lines.
+    static const char* const unaudited[] = {"SXCH", "SXTH", nullptr, nullptr, "CKJH", "CKTH", nullptr, nullptr,
+                                            "SPRK", "SPCK", "KCPD", "SXSK", "JHFK", "CKDB"};
+    static const char* const unsettled[] = {nullptr, nullptr, "SXCH", "SXTH", nullptr, nullptr, "CKJH", "CKTH",
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    for (int i = 0; i < 14; ++i) {
+        if (unaudited[i])
+            counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE IsSH=:iSH")
+                                                  .arg(QLatin1String(unaudited[i])),
+                                              {{QStringLiteral(":iSH"), false}}).toInt();
+        else
+            counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE "
+                                                             "COALESCE(GetedMoney,0)<>(COALESCE(BillMoney,0)-COALESCE(NotGetMoney,0))")
+                                                  .arg(QLatin1String(unsettled[i])))
+                                  .toInt();
+    }
+    return counts;
 }

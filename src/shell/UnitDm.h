@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "shell/Config.h"
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ public:
     void ConnToMutil();      // server: the account-set list database
     void ConnToMSSQL2000();  // server: the account-set database
     void SetDBTimeOut();     // server: no statement time-out
+    // Loads SysSet.ini (writing a first one when missing), the own company
+    // and, on a server, the server program folder into the session globals.
+    void InitVar();
+    // Counts the bills waiting for audit or settlement into gPendingCounts.
+    void GetSysTip();
 
     Database ADOCon;
     Database ADOMutilCon;
@@ -48,6 +54,9 @@ public:
     std::function<void(const QString&)> onStep;
     Dialect dialect() const { return Dialect(ADOCon.engine()); }
 };
+
+// Bills waiting for audit or settlement, in the order of the reminder panel.
+std::array<int, 14> PendingCounts(const Database& db);
 
 // The one data module of the run (null until created).
 inline Tdm* dm = nullptr;
