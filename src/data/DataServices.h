@@ -24,7 +24,8 @@ QString GetBillCode(const Database& db, const QString& table, const QString& fie
 // `write` inserts the rows with the number it is given; when another
 // workstation took that number meanwhile (unique violation), the number is
 // drawn again and `write` retried, a bounded number of times. Returns the
-// number stored. Throws DbError.
+// number stored. Throws DbError. Opens the transaction itself, so it must
+// not be called inside another one.
 QString SaveWithNewBillCode(const Database& db, const QString& table, const QString& field, const QString& prefix,
                             const std::function<void(const QString& billCode)>& write);
 
@@ -64,4 +65,6 @@ QString StockWarningSql();
 bool IfShowStockWarning(const Database& db);
 
 // Pinyin initials of a name (flags 2 and length 255 are what callers pass).
+// Flags: 1 whole syllables instead of initials, 2 "?" for a character without
+// a reading, 4 keep every single-byte character instead of letters and digits.
 QString MakeIMCode(const QString& text, int flags = 2, int maxLength = 255);
