@@ -371,3 +371,19 @@ TEST_P(SysSetWindowTest, BackupFolderBoxAndChooser) {
 }
 
 JXC_INSTANTIATE_ENGINES(SysSetWindowTest);
+
+TEST(SystemOptions, UnwritableFileIsReportedAndLeavesTheGlobals) {
+    TempHome home(false);
+    gAppPath = home.path() + QStringLiteral("missing/folder/");  // SysSet.ini cannot be written there
+    gPriceFormat = QStringLiteral("0.00");
+    gFontSize = 8;
+    SystemOptions o;
+    o.fontSize = 16;
+    const Outcome outcomes[] = {saveDecimals({0, 0, 0}), saveSystemOptions(o)};
+    for (const Outcome& out : outcomes) {
+        EXPECT_EQ(out.kind, Outcome::Error);
+        EXPECT_TRUE(out.text.startsWith(QStringLiteral("保存失败，错误信息："))) << out.text.toStdString();
+    }
+    EXPECT_EQ(gPriceFormat, QStringLiteral("0.00"));
+    EXPECT_EQ(gFontSize, 8);
+}
