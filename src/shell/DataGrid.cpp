@@ -596,7 +596,6 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     outer->addWidget(frame);
 
     m_view = new DataGridView(frame);
-    m_view->setObjectName(QStringLiteral("DBGrid"));
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setModel(m_model);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);

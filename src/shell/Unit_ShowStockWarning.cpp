@@ -32,6 +32,7 @@ TfrmShowStockWarning::TfrmShowStockWarning(const Database& db, QWidget* parent) 
     lbTip->setPalette(tipPalette);
 
     DBGrid = new DataGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setColumns({
         {QStringLiteral("SpCode"), QStringLiteral("商品编码"), ColumnKind::Text, 90},
         {QStringLiteral("SpName"), QStringLiteral("商品名称"), ColumnKind::Text, 140},

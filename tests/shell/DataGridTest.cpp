@@ -126,6 +126,8 @@ TEST_P(DataGridSqlTest, LazyRowsKeepLoadingAcrossOtherStatementsAndSortCoversThe
     grid.setColumns(productColumns());
     grid.setQuery(db(), kProducts + QStringLiteral(" ORDER BY SpCode"));
     ASSERT_EQ(grid.loadedRowCount(), DataGridModel::kFetchBlock);
+    EXPECT_EQ(grid.rowCount(), kRows);  // counted, not read
+    EXPECT_EQ(grid.loadedRowCount(), DataGridModel::kFetchBlock);
 
     // The shared connection is busy with other work while the list is open.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ZlSpInfo")).toInt(), kRows);
