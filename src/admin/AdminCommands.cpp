@@ -1,10 +1,12 @@
 #include "admin/AdminCommands.h"
 
+#include "admin/DemoData.h"
 #include "data/Schema.h"
 #include "shell/AccountSets.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -23,6 +25,8 @@ const char* const kUsage =
     "                               create an account set (empty password: qm-t.kpw)\n"
     "  list                         list the account sets\n"
     "  drop NAME [--password P]     delete an account set (locally the password is checked)\n"
+    "  demo NAME [--products N] [--partners N] [--employees N] [--warehouses N]\n"
+    "                               add generated master data to an (empty) account set\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -49,7 +53,8 @@ struct Args {
 
 Args parse(const QStringList& args) {
     static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
-                                       "--port", "--user", "--server-password-env"};
+                                       "--port", "--user", "--server-password-env", "--products",
+                                       "--partners", "--employees", "--warehouses"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -106,6 +111,32 @@ int needName(const Args& a, QTextStream& err) {
     return 0;
 }
 
+std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
+    DemoSize size;
+    const std::pair<const char*, int*> counts[] = {{"products", &size.products}, {"partners", &size.partners},
+                                                   {"employees", &size.employees}, {"warehouses", &size.warehouses}};
+    for (const auto& [name, target] : counts) {
+        bool ok = true;
+        *target = a.option(name).value_or(QStringLiteral("0")).toInt(&ok);
+        if (!ok || *target < 0 || *target > 10'000'000) {
+            err << "jxc-admin: --" << name << " needs a count from 0 to 10000000\n";
+            return std::nullopt;
+        }
+    }
+    if (!size.warehouses) size.warehouses = 3;
+    if (!size.employees) size.employees = 20;
+    return size;
+}
+
+int addDemo(const Database& db, const DemoSize& size, QTextStream& out) {
+    QElapsedTimer clock;
+    clock.start();
+    AddDemoData(db, size);
+    out << "added " << size.products << " products, " << size.partners << " partners, " << size.employees
+        << " employees, " << size.warehouses << " warehouses in " << clock.elapsed() << " ms\n";
+    return 0;
+}
+
 int listSets(const AccountSetList& list, QTextStream& out) {
     for (const AccountSetRow& r : list.load()) out << r.name << '\t' << r.created << '\t' << r.note << '\n';
     return 0;
@@ -125,6 +156,16 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
     int rc = 0;
     if (a.command == QLatin1String("list")) {
         rc = listSets(list, out);
+    } else if (a.command == QLatin1String("demo")) {
+        const std::optional<DemoSize> size = demoSize(a, err);
+        if (!size) return 2;
+        if (!list.isRegistered(a.positional[0]) || !QFileInfo::exists(accountSetFile(a.positional[0]))) {
+            err << "jxc-admin: no account set named " << a.positional[0] << "\n";
+            return 1;
+        }
+        Database db = Database::openExistingSqlite(accountSetFile(a.positional[0]), QStringLiteral("demo"));
+        rc = addDemo(db, *size, out);
+        db.close();
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
@@ -152,6 +193,14 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
                                              a.option("note").value_or(QString())),
                       out, err);
     if (a.command == QLatin1String("drop")) return finish(dropServerAccountSet(*server, a.positional[0]), out, err);
+    if (a.command == QLatin1String("demo")) {
+        const std::optional<DemoSize> size = demoSize(a, err);
+        if (!size) return 2;
+        Database db = Database::openPostgres(*server, a.positional[0].trimmed(), QStringLiteral("demo"));
+        const int rc = addDemo(db, *size, out);
+        db.close();
+        return rc;
+    }
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
     const int rc = listSets(list, out);
     list.close();
@@ -184,12 +233,13 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
         }
-        if (a.command == QLatin1String("create") || a.command == QLatin1String("drop")) {
+        if (a.command == QLatin1String("create") || a.command == QLatin1String("drop") ||
+            a.command == QLatin1String("demo")) {
             if (const int rc = needName(a, err)) return rc;
         } else if (!a.positional.isEmpty()) {
             err << "jxc-admin: " << a.command << " takes no arguments\n";

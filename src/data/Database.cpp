@@ -149,6 +149,15 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) const {
     return q;
 }
 
+QSqlQuery Database::execPositional(const QString& sql, const QVariantList& values) const {
+    QSqlQuery q(qdb());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw errorOf(q.lastError());
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw errorOf(q.lastError());
+    return q;
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantMap& params) const {
     QSqlQuery q = exec(sql, params);
     return q.next() ? q.value(0) : QVariant();

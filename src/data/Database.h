@@ -55,6 +55,9 @@ public:
 
     // Runs one statement with named parameters (":sCode" → value). Throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantMap& params = {}) const;
+    // Runs one statement with positional parameters ("?"), for statements
+    // with very many values (named ones cost more per value).
+    QSqlQuery execPositional(const QString& sql, const QVariantList& values) const;
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantMap& params = {}) const;
     // Rows changed by an INSERT/UPDATE/DELETE.

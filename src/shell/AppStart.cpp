@@ -3,10 +3,13 @@
 #include "shell/Config.h"
 #include "shell/Globals.h"
 #include "shell/Messages.h"
+#include "shell/StartupTiming.h"
+#include "shell/Unit_Login.h"
 #include "shell/Unit_MultiDB.h"
 #include "shell/Unit_NetConfig.h"
 #include "shell/Unit_Process.h"
 #include "shell/UnitDm.h"
+#include "shell/UnitMain.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -46,13 +49,18 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     setProcessFormats(app);
     warnSmallScreen();
+    std::optional<StartupTiming> timing = StartupTiming::fromEnvironment();
     gAppPath = computeAppPath();
     gDBType = readDBType();
 
     {
         TfrmSelectDB select;
         if (!select.prepare()) return 0;
-        select.exec();
+        if (timing) {
+            if (!timing->chooseAccountSet(select)) return 0;
+        } else {
+            select.exec();
+        }
         if (!select.CanLogin) return 0;
     }
 
@@ -72,8 +80,28 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
-    QTextStream(stdout) << QStringLiteral("已连接账套：%1 (%2)").arg(gDBName, engineName(dm->ADOCon.engine()))
-                        << Qt::endl;
+    if (timing) timing->mark("connected");
+
+    {
+        TfrmLogin login(dm->ADOCon);
+        if (timing) {
+            if (!timing->login(login)) return 1;
+        } else {
+            login.exec();
+        }
+        if (!login.CanLogin()) {
+            dm = nullptr;
+            return 0;
+        }
+    }
+    if (timing) timing->mark("login");
+
+    TfrmMain main(dm->ADOCon);
+    if (timing) timing->watchMainWindow(main);
+    // Maximised; the geometry also holds where no window manager maximises.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
+    main.showMaximized();
+    const int rc = app.exec();
     dm = nullptr;
-    return 0;
+    return rc;
 }

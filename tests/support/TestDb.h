@@ -66,3 +66,6 @@ private:
 
 // A database name no other test uses.
 QString uniqueName(const QString& prefix);
+
+// Readable Qt strings in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

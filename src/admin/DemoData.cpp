@@ -1,0 +1,143 @@
+#include "admin/DemoData.h"
+
+#include "data/DataServices.h"
+#include "data/Fixed4.h"
+#include "shell/Globals.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QRandomGenerator>
+
+namespace {
+
+const QStringList kMakers = {"华丰", "金鹰", "东方", "长城", "宏达", "永兴", "恒通", "新兴", "光明", "利群", "大众", "天成"};
+const QStringList kGoods = {"螺丝刀", "扳手", "电钻", "胶带", "插座", "灯泡", "开关", "电线", "水管", "阀门",
+                            "手套", "口罩", "纸巾", "笔记本", "签字笔", "文件夹", "订书机", "计算器", "鼠标", "键盘"};
+const QStringList kSpecs = {"小号", "中号", "大号", "10mm", "20mm", "A4", "500g", "1kg", "红色款", "标准型"};
+const QStringList kUnits = {"个", "把", "盒", "包", "卷", "米", "箱", "台"};
+const QStringList kCities = {"上海", "北京", "广州", "深圳", "杭州", "南京", "苏州", "成都", "武汉", "西安"};
+const QStringList kTrades = {"商贸", "五金", "电器", "建材", "文具", "贸易", "实业", "科技"};
+const QStringList kSurnames = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+const QStringList kGiven = {"伟", "芳", "娜", "敏", "静", "强", "磊", "军", "洋", "勇", "艳", "杰"};
+
+QString pick(const QStringList& list, quint32 n) { return list[int(n % quint32(list.size()))]; }
+
+}  // namespace
+
+void InsertRows(const Database& db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+    if (rows.isEmpty()) return;
+    const QString tuple = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                          QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    if (db.engine() == Engine::SQLite) {
+        // One prepared row statement, reused: SQLite looks bound values up by
+        // position in a list, so statements with thousands of them get slow.
+        QSqlQuery q(db.qdb());
+        if (!q.prepare(head + tuple)) throw DbError(q.lastError().databaseText());
+        for (const QVariantList& row : rows) {
+            for (int c = 0; c < row.size(); ++c) q.bindValue(c, row[c]);
+            if (!q.exec()) throw DbError(q.lastError().databaseText(), q.lastError().nativeErrorCode());
+        }
+        return;
+    }
+    // On the server every statement is a round trip: many rows per statement.
+    const int perStatement = std::max(1, 2000 / int(columns.size()));
+    for (int start = 0; start < rows.size(); start += perStatement) {
+        const int end = std::min<int>(int(rows.size()), start + perStatement);
+        QVariantList values;
+        values.reserve((end - start) * columns.size());
+        for (int r = start; r < end; ++r) values += rows[r];
+        db.execPositional(head + QStringList(end - start, tuple).join(QLatin1Char(',')), values);
+    }
+}
+
+void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress) {
+    QRandomGenerator rng(20241213);  // the same data every time
+    const QString now = QDateTime::currentDateTime().toString(gDateTimeFormat);
+    qint64 written = 0;
+    auto report = [&](qint64 n) {
+        written += n;
+        if (progress) progress(written);
+    };
+    Transaction tx(db);
+
+    // Category trees: a handful of top-level categories with children.
+    for (const char* table : {"ZlSpClass", "ZlCustomClass", "ZlEmployeeClass"}) {
+        for (int top = 0; top < 4; ++top) {
+            db.exec(QStringLiteral("INSERT INTO %1 (ParentID, ClassName) VALUES (0, :n)").arg(QLatin1String(table)),
+                    {{QStringLiteral(":n"), QStringLiteral("类别%1").arg(top + 1)}});
+            const int parent = db.scalar(QStringLiteral("SELECT MAX(MainID) FROM %1").arg(QLatin1String(table))).toInt();
+            for (int child = 0; child < 3; ++child)
+                db.exec(QStringLiteral("INSERT INTO %1 (ParentID, ClassName) VALUES (:p, :n)").arg(QLatin1String(table)),
+                        {{QStringLiteral(":p"), parent}, {QStringLiteral(":n"), QStringLiteral("类别%1-%2").arg(top + 1).arg(child + 1)}});
+        }
+    }
+    auto classIds = [&](const char* table) {
+        QList<int> ids;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT MainID FROM %1").arg(QLatin1String(table)));
+        while (q.next()) ids << q.value(0).toInt();
+        return ids;
+    };
+    const QList<int> spClasses = classIds("ZlSpClass");
+    const QList<int> cusClasses = classIds("ZlCustomClass");
+    const QList<int> empClasses = classIds("ZlEmployeeClass");
+
+    QList<QVariantList> rows;
+    for (int i = 1; i <= size.warehouses; ++i)
+        rows.append({QStringLiteral("%1号仓库").arg(i), QStringLiteral("仓管员%1").arg(i), now, now, gUserName, true});
+    InsertRows(db, QStringLiteral("ZlCKInfo"),
+               {"CKName", "CKMan", "InputDate", "LastDate", "OperMan", "IfDefault"}, rows);
+    report(rows.size());
+
+    rows.clear();
+    for (int i = 1; i <= size.employees; ++i) {
+        const QString name = pick(kSurnames, rng.generate()) + pick(kGiven, rng.generate()) + pick(kGiven, rng.generate());
+        rows.append({QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0')), name, i % 2 ? "男性" : "女性",
+                     QDate(2020, 1, 1).addDays(i % 1500), "在职", now, now, gUserName,
+                     empClasses[i % empClasses.size()], MakeIMCode(name)});
+    }
+    InsertRows(db, QStringLiteral("ZlEmployee"),
+               {"EmpCode", "EmpName", "EmpSex", "EmpInDate", "EmpState", "InputDate", "LastModDate", "OperMan", "ClassID",
+                "IMCode"},
+               rows);
+    report(rows.size());
+
+    const auto batched = [&](int count, const QString& table, const QStringList& columns,
+                             const std::function<QVariantList(int)>& row) {
+        QList<QVariantList> batch;
+        for (int i = 1; i <= count; ++i) {
+            batch.append(row(i));
+            if (batch.size() == 2000 || i == count) {
+                InsertRows(db, table, columns, batch);
+                report(batch.size());
+                batch.clear();
+            }
+        }
+    };
+    batched(size.partners, QStringLiteral("ZlCustom"),
+            {"CusCode", "CusName", "CusMan", "CusAddr", "CusPhone", "CusState", "InputDate", "LastModDate", "OperMan",
+             "YsMoney", "YfMoney", "CusPrice", "ClassID", "IMCode"},
+            [&](int i) -> QVariantList {
+                const QString city = pick(kCities, rng.generate());
+                const QString name = city + pick(kMakers, rng.generate()) + pick(kTrades, rng.generate()) +
+                                     QStringLiteral("有限公司") + QString::number(i);
+                return {QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), name.left(50),
+                        pick(kSurnames, rng.generate()) + pick(kGiven, rng.generate()), city + QStringLiteral("市"),
+                        QStringLiteral("0%1").arg(10000000 + rng.bounded(89999999)), QStringLiteral("启用"), now, now,
+                        gUserName, 0, 0, 1, cusClasses[i % cusClasses.size()], MakeIMCode(name).left(20)};
+            });
+    batched(size.products, QStringLiteral("ZlSpInfo"),
+            {"SpCode", "SpName", "SpKg", "ClassID", "SpDw", "SpPrice", "SpOutPrice", "SpCount", "InputDate",
+             "LastModDate", "OperMan", "SpState", "SpLow", "SpHi", "SpSN", "IMCode"},
+            [&](int i) -> QVariantList {
+                const QString name = pick(kMakers, rng.generate()) + pick(kGoods, rng.generate());
+                const Fixed4 price = Fixed4::fromRaw(10000 + qint64(rng.bounded(5000000)));  // 1 … 501
+                const Fixed4 sale = price * Fixed4::fromRaw(12500);                           // +25 %
+                return {QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')), name, pick(kSpecs, rng.generate()),
+                        spClasses[i % spClasses.size()], pick(kUnits, rng.generate()), price.toVariant(),
+                        sale.toVariant(), 0, now, now, gUserName, i % 50 ? QStringLiteral("启用") : QStringLiteral("停用"),
+                        i % 7 ? 0 : 10, i % 11 ? 0 : 500, QStringLiteral("69%1").arg(qint64(1000000000) + i, 11, 10, QLatin1Char('0')),
+                        MakeIMCode(name).left(20)};
+            });
+    tx.commit();
+}

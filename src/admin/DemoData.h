@@ -1,0 +1,22 @@
+#pragma once
+// Generated master data for trials and benchmarks: categories, warehouses,
+// employees, partners and products with believable Chinese names.
+#include "data/Database.h"
+
+#include <functional>
+
+struct DemoSize {
+    int products = 0;
+    int partners = 0;
+    int employees = 0;
+    int warehouses = 0;
+};
+
+// Adds the rows in one transaction, numbering codes after the existing ones
+// is not attempted: the account set should be new. `progress` is told how
+// many rows were written so far. Throws DbError.
+void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress = {});
+
+// Inserts many rows at once (multi-row VALUES, all values bound).
+void InsertRows(const Database& db, const QString& table, const QStringList& columns,
+                const QList<QVariantList>& rows);

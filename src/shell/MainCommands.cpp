@@ -1,0 +1,67 @@
+#include "shell/MainCommands.h"
+
+#include "admin/ApplyRights.h"
+#include "admin/Unit_ModUserPwd.h"
+#include "admin/Unit_ModWenTi.h"
+#include "admin/Unit_SysSet.h"
+#include "admin/Unit_UserManager.h"
+#include "data/Database.h"
+#include "shell/Globals.h"
+#include "shell/Messages.h"
+#include "shell/Unit_About.h"
+#include "shell/Unit_NetConfig.h"
+#include "shell/UnitMain.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QUrl>
+
+void BindMainCommand(TfrmMain& main, const QString& item, std::function<void()> run) {
+    QAction* a = main.menuItem(item);
+    if (!a) return;
+    a->setProperty("jxcUnavailable", false);
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, &main, std::move(run));
+}
+
+void BindMainCommands(TfrmMain& main, const Database& db) {
+    QWidget* parent = &main;
+    const Database* d = &db;
+    BindMainCommand(main, QStringLiteral("mmSysSet"), [d, parent] { TfrmSysSet::Execute(*d, parent); });
+    BindMainCommand(main, QStringLiteral("mmNetConn"), [parent] {
+        if (gDBType == dtAccess) {
+            WarningBox(QStringLiteral("单机版不需要设置服务器连接信息。"), QStringLiteral("系统警告"));
+            return;
+        }
+        TfrmNetConfig dlg(parent);
+        dlg.exec();
+    });
+    BindMainCommand(main, QStringLiteral("mmOperMan"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmUserManager"), [] { return new TfrmUserManager; });
+    });
+    BindMainCommand(main, QStringLiteral("mmModWen"), [parent] {
+        TfrmModWenTi dlg(parent);
+        dlg.exec();
+    });
+    BindMainCommand(main, QStringLiteral("mmModPas"), [parent] {
+        TfrmModPWD dlg(parent);
+        dlg.exec();
+    });
+    BindMainCommand(main, QStringLiteral("mmClose"), [&main] { main.CloseAllPages(); });
+    BindMainCommand(main, QStringLiteral("N9"), [&main] { main.Restart(); });
+    BindMainCommand(main, QStringLiteral("mmLock"), [&main] { main.Lock(); });
+    BindMainCommand(main, QStringLiteral("mmOut"), [&main] { main.close(); });
+    BindMainCommand(main, QStringLiteral("N40"), [] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(gHelpFile)))
+            WarningBox(QStringLiteral("无法打开操作手册：") + gHelpFile, QStringLiteral("系统警告"));
+    });
+    BindMainCommand(main, QStringLiteral("N65"), [parent] {
+        TfrmAbout dlg(parent);
+        dlg.exec();
+    });
+
+    // The operator's rights switch items off; never on for a missing window.
+    MenuPop(main.menuBar(), db, gUserCode);
+}
