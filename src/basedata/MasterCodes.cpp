@@ -1,0 +1,178 @@
+#include "basedata/MasterCodes.h"
+
+#include "admin/SysLog.h"
+#include "data/Fixed4.h"
+#include "shell/Globals.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace mastercodes {
+
+namespace {
+
+// Codes bound per statement: well below both engines' limits on placeholders.
+constexpr int kChunk = 500;
+
+QString placeholders(int n, const QString& one = QStringLiteral("?")) {
+    return QStringList(n, one).join(QLatin1Char(','));
+}
+
+QString likePattern(const QString& key) {
+    QString p;
+    for (const QChar c : key) {
+        if (c == u'\\' || c == u'%' || c == u'_') p += u'\\';
+        p += c;
+    }
+    return u'%' + p + u'%';
+}
+
+}  // namespace
+
+Outcome declined(const QString& focus) { return Outcome::warning(QString(), focus); }
+
+int classIdOf(const QString& displayText) {
+    const QString t = displayText.trimmed();
+    const qsizetype cut = t.indexOf(QLatin1Char(')'));
+    bool ok = false;
+    const int id = (cut < 0 ? t : t.left(cut)).trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+void renameCode(const Database& db, const QList<CodeColumn>& columns, const CodeColumn& master,
+                const QString& oldCode, const QString& newCode, const QString& logNote) {
+    const QString masterTable = QLatin1String(master.table);
+    const QString masterColumn = QLatin1String(master.column);
+    const QVariantMap codes{{QStringLiteral(":sNew"), newCode}, {QStringLiteral(":sOld"), oldCode}};
+    Transaction tx(db);
+    // Checked again under the write lock: another workstation may have taken
+    // the code since the operator was asked.
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:sNew").arg(masterTable, masterColumn), codes).toInt())
+        throw DbError(kCodeTaken);
+    for (const CodeColumn& c : columns) {
+        const QString table = QLatin1String(c.table);
+        const int n = db.execCount(QStringLiteral("UPDATE %1 SET %2=:sNew WHERE %2=:sOld").arg(table, QLatin1String(c.column)),
+                                   codes);
+        if (table == masterTable && n != 1)
+            throw DbError(QStringLiteral("编码“%1”的资料已不存在，请刷新后重试。").arg(oldCode));
+    }
+    WriteLog(db, logNote);
+    tx.commit();
+}
+
+QStringList distinctCodes(const QStringList& codes) {
+    QStringList out;
+    for (const QString& c : codes)
+        if (!c.trimmed().isEmpty() && !out.contains(c)) out << c;
+    return out;
+}
+
+void updateByCodes(const Database& db, const char* table, const char* codeColumn, const QString& assignment,
+                   const QVariantList& values, const QStringList& codes) {
+    qint64 changed = 0;
+    for (qsizetype start = 0; start < codes.size(); start += kChunk) {
+        const QStringList chunk = codes.mid(start, kChunk);
+        QVariantList bound = values;
+        for (const QString& c : chunk) bound << c;
+        QSqlQuery q = db.execPositional(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                                            .arg(QLatin1String(table), assignment, QLatin1String(codeColumn),
+                                                 placeholders(int(chunk.size()))),
+                                        bound);
+        changed += q.numRowsAffected();
+    }
+    if (changed != codes.size())
+        throw DbError(QStringLiteral("列表中有%1条记录已不存在，请刷新后重试。").arg(codes.size() - changed));
+}
+
+QList<std::pair<QString, QString>> readByCodes(const Database& db, const char* table, const char* codeColumn,
+                                               const char* textColumn, const QStringList& codes) {
+    QList<std::pair<QString, QString>> out;
+    for (qsizetype start = 0; start < codes.size(); start += kChunk) {
+        const QStringList chunk = codes.mid(start, kChunk);
+        QSqlQuery q = db.execPositional(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 IN (%4)")
+                                            .arg(QLatin1String(table), QLatin1String(codeColumn),
+                                                 QLatin1String(textColumn), placeholders(int(chunk.size()))),
+                                        QVariantList(chunk.begin(), chunk.end()));
+        while (q.next()) out.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    if (out.size() != codes.size())
+        throw DbError(QStringLiteral("列表中有%1条记录已不存在，请刷新后重试。").arg(codes.size() - out.size()));
+    return out;
+}
+
+void setPerCode(const Database& db, const char* table, const char* codeColumn, const char* valueColumn,
+                const QList<std::pair<QString, QString>>& codeValues) {
+    if (codeValues.isEmpty()) return;
+    const QString t = QLatin1String(table), c = QLatin1String(codeColumn), v = QLatin1String(valueColumn);
+    if (db.engine() == Engine::SQLite) {
+        // One prepared statement, reused: cheap per row on a local file.
+        QSqlQuery q(db.qdb());
+        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(t, v, c)))
+            throw DbError(q.lastError().databaseText(), q.lastError().nativeErrorCode());
+        for (const auto& [code, value] : codeValues) {
+            q.bindValue(0, value);
+            q.bindValue(1, code);
+            if (!q.exec()) throw DbError(q.lastError().databaseText(), q.lastError().nativeErrorCode());
+        }
+        return;
+    }
+    // On the server every statement is a round trip: many rows per statement.
+    // The code is compared as citext so the key's index serves the join.
+    for (qsizetype start = 0; start < codeValues.size(); start += kChunk) {
+        const auto chunk = codeValues.mid(start, kChunk);
+        QVariantList bound;
+        for (const auto& [code, value] : chunk) bound << code << value;
+        db.execPositional(QStringLiteral("UPDATE %1 SET %2 = x.v FROM (VALUES %4) AS x(c, v) WHERE %1.%3 = CAST(x.c AS citext)")
+                              .arg(t, v, c, placeholders(int(chunk.size()), QStringLiteral("(?,?)"))),
+                          bound);
+    }
+}
+
+QString listCondition(Engine engine, const ListFilter& filter, const QList<SearchField>& fields,
+                      const QStringList& numericColumns, QVariantMap& params) {
+    QStringList parts;
+    const QString key = filter.key.trimmed();
+    if (!filter.field.trimmed().isEmpty() && !key.isEmpty()) {
+        QString column;
+        for (const SearchField& f : fields)
+            if (f.column.compare(filter.field.trimmed(), Qt::CaseInsensitive) == 0) column = f.column;
+        if (column.isEmpty()) throw std::invalid_argument("not a search field: " + filter.field.toStdString());
+        const bool numeric = numericColumns.contains(column, Qt::CaseInsensitive);
+        if (numeric && filter.exact) {
+            // A number column equals a number; text that is none matches nothing.
+            const std::optional<Fixed4> n = Fixed4::parse(key);
+            if (!n) {
+                parts << QStringLiteral("1=0");
+            } else {
+                parts << QStringLiteral("%1 = CAST(:sKey AS %2)")
+                             .arg(column, engine == Engine::SQLite ? QStringLiteral("REAL") : QStringLiteral("NUMERIC"));
+                params.insert(QStringLiteral(":sKey"), n->toVariant());
+            }
+        } else if (filter.exact) {
+            parts << column + QStringLiteral(" = :sKey");
+            params.insert(QStringLiteral(":sKey"), key);
+        } else {
+            // The typed text is looked for as it is: % and _ are no wildcards.
+            parts << (numeric ? QStringLiteral("CAST(%1 AS TEXT)").arg(column) : column) +
+                         QStringLiteral(" LIKE :sKey ESCAPE '\\'");
+            params.insert(QStringLiteral(":sKey"), likePattern(key));
+        }
+    }
+    if (!filter.classIds.isEmpty()) {
+        QStringList names;
+        for (qsizetype i = 0; i < filter.classIds.size(); ++i) {
+            const QString name = QStringLiteral(":iClass%1").arg(i);
+            names << name;
+            params.insert(name, filter.classIds[i]);
+        }
+        parts << QStringLiteral("ClassID IN (%1)").arg(names.join(QLatin1Char(',')));
+    }
+    return parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QStringLiteral(" AND "));
+}
+
+QString nowText() { return QDateTime::currentDateTime().toString(gDateTimeFormat); }
+
+}  // namespace mastercodes
