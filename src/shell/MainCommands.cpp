@@ -6,6 +6,8 @@
 #include "admin/Unit_SysSet.h"
 #include "admin/Unit_UserManager.h"
 #include "data/Database.h"
+#include "data/LookupLists.h"
+#include "data/Unit_KgPinPaiColor.h"
 #include "shell/Globals.h"
 #include "shell/Messages.h"
 #include "shell/Unit_About.h"
@@ -61,6 +63,14 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
         TfrmAbout dlg(parent);
         dlg.exec();
     });
+
+    // The seven lookup lists, each in the same modal dialog.
+    const std::pair<const char*, LookupType> lookups[] = {
+        {"mmPinPai", LookupBrand},       {"mmkg", LookupSpec},        {"mmDW", LookupUnit},
+        {"mmColor", LookupColour},       {"mmFeeClass", LookupFeeType}, {"mmMoneyType", LookupSettlement},
+        {"mmInOutType", LookupInOutType}};
+    for (const auto& [item, type] : lookups)
+        BindMainCommand(main, QLatin1String(item), [parent, type = type] { TfrmGroup(parent).ShowME(type); });
 
     // The operator's rights switch items off; never on for a missing window.
     MenuPop(main.menuBar(), db, gUserCode);
