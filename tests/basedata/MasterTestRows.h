@@ -51,7 +51,8 @@ inline QStringList renamedColumns(const QList<mastercodes::CodeColumn>& list) {
 
 // A question callback that records what it was asked and answers from a script.
 struct ScriptedConfirm {
-    bool answer = true;
+    explicit ScriptedConfirm(bool a = true) : answer(a) {}
+    bool answer;
     QStringList asked;
     Confirm fn() {
         return [this](const QString& q, const QString&) {
