@@ -1,0 +1,135 @@
+#include "basedata/Employees.h"
+
+#include "admin/SysLog.h"
+#include "data/DataServices.h"
+#include "data/Dialect.h"
+#include "shell/Common.h"
+#include "shell/Config.h"
+#include "shell/Globals.h"
+
+#include <QDateTime>
+#include <stdexcept>
+
+namespace {
+
+const QString kTable = QStringLiteral("ZlEmployee");
+
+// Category id of "id)name"; -1 when the text carries none.
+int classIdOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (!t.contains(QLatin1Char(')'))) return -1;
+    bool ok = false;
+    const int id = t.left(t.indexOf(QLatin1Char(')'))).trimmed().toInt(&ok);
+    return ok ? id : -1;
+}
+
+QVariantMap fields(const EmployeeInput& in) {
+    return {{QStringLiteral(":name"), in.name.trimmed()},
+            {QStringLiteral(":sex"), in.sex.trimmed()},
+            {QStringLiteral(":phone"), in.phone.trimmed()},
+            {QStringLiteral(":addr"), in.addr.trimmed()},
+            {QStringLiteral(":inDate"), in.inDate.isValid() ? QVariant(in.inDate) : QVariant(QMetaType(QMetaType::QDate))},
+            {QStringLiteral(":state"), in.state.trimmed()},
+            {QStringLiteral(":note"), in.note},
+            {QStringLiteral(":oper"), gUserName},
+            {QStringLiteral(":now"), QDateTime::currentDateTime().toString(gDateTimeFormat)},
+            {QStringLiteral(":im"), MakeIMCode(in.name.trimmed(), 2, 255)},
+            {QStringLiteral(":cls"), classIdOf(in.className)}};
+}
+
+}  // namespace
+
+QString EmployeeListSql(const SearchCondition& c) {
+    return ListSql(QStringLiteral("SELECT * FROM ZlEmployee"), c, QStringLiteral(" WHERE 1=1"),
+                   QStringLiteral(" ORDER BY EmpCode ASC"));
+}
+
+Outcome CheckEmployee(const Database& db, const EmployeeInput& in, bool adding) {
+    const QString code = in.code.trimmed();
+    if (code.isEmpty()) return Outcome::warning(QStringLiteral("工号不能为空。"), QStringLiteral("edtCode"));
+    if (in.name.trimmed().isEmpty()) return Outcome::warning(QStringLiteral("姓名不能为空。"), QStringLiteral("edtName"));
+    if (in.sex.trimmed().isEmpty()) return Outcome::warning(QStringLiteral("请选择性别。"), QStringLiteral("cbbSex"));
+    if (classIdOf(in.className) < 0)
+        return Outcome::warning(QStringLiteral("请选择所属分类。"), QStringLiteral("edtClass"));
+    if (in.state.trimmed().isEmpty())
+        return Outcome::warning(QStringLiteral("请选择职员状态。"), QStringLiteral("cbbState"));
+    if (adding && HaveValue(db, kTable, QStringLiteral("EmpCode"), code))
+        return Outcome::warning(QStringLiteral("系统已存在相同的工号。"), QStringLiteral("edtCode"));
+    return Outcome::ok();
+}
+
+bool SetDefaultEmployee(const QString& name) {
+    if (!IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultEmp"), name.trimmed())) return false;
+    gDefaultEmp = name.trimmed();
+    return true;
+}
+
+QString AddEmployee(const Database& db, const EmployeeInput& in) {
+    QString code = in.code.trimmed();
+    if (in.autoCode) {
+        const auto next = GetAutoCode(db, kTable, QStringLiteral("EmpCode"), QStringLiteral("E"));
+        if (!next || next->isEmpty()) throw std::runtime_error(kAutoCodeFailed.toStdString());
+        code = *next;
+    }
+    QVariantMap p = fields(in);
+    p.insert(QStringLiteral(":code"), code);
+    db.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, EmpAddr, EmpInDate, "
+                           "EmpState, EmpNote, OperMan, InputDate, LastModDate, IMCode, ClassID) VALUES "
+                           "(:code, :name, :sex, :phone, :addr, :inDate, :state, :note, :oper, :now, :now, :im, :cls)"),
+            p);
+    if (in.makeDefault) SetDefaultEmployee(in.name);
+    return code;
+}
+
+void EditEmployee(const Database& db, const QString& code, const EmployeeInput& in) {
+    QVariantMap p = fields(in);
+    p.insert(QStringLiteral(":code"), code.trimmed());
+    db.exec(QStringLiteral("UPDATE ZlEmployee SET EmpName=:name, EmpSex=:sex, EmpPhone=:phone, EmpAddr=:addr, "
+                           "EmpInDate=:inDate, EmpState=:state, EmpNote=:note, OperMan=:oper, LastModDate=:now, "
+                           "IMCode=:im, ClassID=:cls WHERE EmpCode=:code"),
+            p);
+    if (in.makeDefault) SetDefaultEmployee(in.name);
+}
+
+Outcome CanDeleteEmployee(const Database& db, const QString& name) {
+    // Bills name their handler, not the employee code.
+    static const struct {
+        const char* table;
+        const char* column;
+    } uses[] = {{"CKJH", "JhMan"}, {"CKTH", "ThMan"}, {"SXCH", "SXMan"},
+                {"SXTH", "SXMan"}, {"JHFK", "FKMan"}, {"SXSK", "SKMan"}};
+    for (const auto& u : uses) {
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :name")
+                                .arg(QLatin1String(u.column), QLatin1String(u.table));
+        if (db.scalar(Dialect::limit(sql, 1), {{QStringLiteral(":name"), name}}).isValid())
+            return Outcome::warning(QStringLiteral("该人事资料已经开始使用，不能删除，如不使用请修改为离职状态。"));
+    }
+    return Outcome::ok();
+}
+
+void DeleteEmployee(const Database& db, const QString& code, const QString& name) {
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM ZlEmployee WHERE EmpCode = :code"), {{QStringLiteral(":code"), code}});
+    WriteLog(db, QStringLiteral("删除职员：%1 %2").arg(code, name));
+    t.commit();
+}
+
+void MakeEmployeeIMCodes(const Database& db, const QStringList& codes) {
+    Transaction t(db);
+    for (const QString& code : codes) {
+        const QVariant name = db.scalar(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE EmpCode = :code"),
+                                        {{QStringLiteral(":code"), code}});
+        db.exec(QStringLiteral("UPDATE ZlEmployee SET IMCode = :im WHERE EmpCode = :code"),
+                {{QStringLiteral(":im"), MakeIMCode(name.toString(), 2, 255)}, {QStringLiteral(":code"), code}});
+    }
+    t.commit();
+}
+
+QStringList ActiveEmployeeNames(const Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE COALESCE(EmpState, '') <> :gone "
+                                         "ORDER BY EmpCode"),
+                          {{QStringLiteral(":gone"), QStringLiteral("离职")}});
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}

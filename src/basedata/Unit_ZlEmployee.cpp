@@ -1,0 +1,138 @@
+#include "basedata/Unit_ZlEmployee.h"
+
+#include "basedata/Employees.h"
+#include "basedata/Unit_EditEmployee.h"
+#include "shell/Messages.h"
+#include "shell/ReportOutcome.h"
+
+#include <QToolButton>
+
+std::function<void(QWidget*)> TfrmZlEmployee::importWindow;
+
+namespace {
+const QString kNoRow = QStringLiteral("当前没有职员记录。");
+}
+
+ListWindowSpec TfrmZlEmployee::Spec() {
+    ListWindowSpec s;
+    s.componentName = QStringLiteral("frmZlEmployee");
+    s.caption = QStringLiteral("公司职员信息管理");
+    s.moduleName = QStringLiteral("mmEmp");
+    s.classTable = QStringLiteral("ZlEmployeeClass");
+    s.columns = {
+        {QStringLiteral("EmpCode"), QStringLiteral("工号"), ColumnKind::Text, 80},
+        {QStringLiteral("EmpName"), QStringLiteral("姓名"), ColumnKind::Text, 90},
+        {QStringLiteral("EmpSex"), QStringLiteral("性别"), ColumnKind::Text, 50},
+        {QStringLiteral("EmpPhone"), QStringLiteral("联系电话"), ColumnKind::Text, 110},
+        {QStringLiteral("EmpAddr"), QStringLiteral("联系地址"), ColumnKind::Text, 180},
+        {QStringLiteral("EmpInDate"), QStringLiteral("入职日期"), ColumnKind::Date, 90},
+        {QStringLiteral("EmpNote"), QStringLiteral("备注"), ColumnKind::Text, 150},
+        {QStringLiteral("EmpState"), QStringLiteral("状态"), ColumnKind::Text, 60},
+        {QStringLiteral("OperMan"), QStringLiteral("操作员"), ColumnKind::Text, 80},
+        {QStringLiteral("InputDate"), QStringLiteral("录入时间"), ColumnKind::Moment, 140},
+        {QStringLiteral("LastModDate"), QStringLiteral("最后修改时间"), ColumnKind::Moment, 140},
+        {QStringLiteral("ClassID"), QStringLiteral("类别编号"), ColumnKind::Integer, 60, false},
+        {QStringLiteral("IfDefault"), QStringLiteral("默认"), ColumnKind::Boolean, 50, false},
+        {QStringLiteral("IMCode"), QStringLiteral("拼音简码"), ColumnKind::Text, 80},
+    };
+    s.searchFields = {
+        {QStringLiteral("EmpCode"), QStringLiteral("工号")},
+        {QStringLiteral("EmpName"), QStringLiteral("姓名")},
+        {QStringLiteral("EmpSex"), QStringLiteral("性别")},
+        {QStringLiteral("EmpPhone"), QStringLiteral("联系电话")},
+        {QStringLiteral("EmpAddr"), QStringLiteral("联系地址")},
+        {QStringLiteral("EmpInDate"), QStringLiteral("入职日期"), SearchKind::Date},
+        {QStringLiteral("EmpState"), QStringLiteral("职员状态")},
+        {QStringLiteral("IMCode"), QStringLiteral("拼音简码")},
+    };
+    return s;
+}
+
+TfrmZlEmployee::TfrmZlEmployee(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Spec(), parent) {
+    btnClass->show();
+    btnRefresh->show();
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setToolTip(QStringLiteral("从EXCEL文件导入职员信息"));
+    btnPrint->setEnabled(true);
+    btnPrint->show();
+    btnIMCode = AddToolButton("btnIMCode", QStringLiteral("生成拼音简码"));
+    // "导入" has its own handler; PrintRecord stays empty, so "打印报表" does nothing.
+    disconnect(btnPrint, nullptr, this, nullptr);
+    connect(btnPrint, &QToolButton::clicked, this, [this] {
+        if (importWindow) importWindow(this);
+        RefreshRecord({});
+    });
+    connect(btnIMCode, &QToolButton::clicked, this, &TfrmZlEmployee::MakeIMCodes);
+}
+
+void TfrmZlEmployee::RefreshRecord(const SearchCondition& AWhere) {
+    m_last = AWhere;
+    OpenList(EmployeeListSql(AWhere), AWhere.params);
+}
+
+void TfrmZlEmployee::AddRecord() {
+    {
+        TfrmEditEmployee dlg(this);
+        dlg.AddRecord();
+    }
+    OpenList(EmployeeListSql(m_last), m_last.params, true);
+}
+
+void TfrmZlEmployee::openDialog(bool view) {
+    if (!HasCurrentRow()) {
+        WarningBox(kNoRow);
+        return;
+    }
+    const QString code = DBGrid->value(QStringLiteral("EmpCode")).toString();
+    if (code.trimmed().isEmpty()) return;
+    {
+        TfrmEditEmployee dlg(this);
+        dlg.FRecord = DBGrid->currentRecord();
+        if (view) dlg.ViewRecord(code);
+        else dlg.EditRecord(code);
+    }
+    if (!view) OpenList(EmployeeListSql(m_last), m_last.params, true);
+}
+
+void TfrmZlEmployee::EditRecord() { openDialog(false); }
+void TfrmZlEmployee::ViewRecord() { openDialog(true); }
+
+void TfrmZlEmployee::DelRecord() {
+    if (!HasCurrentRow()) {
+        WarningBox(kNoRow);
+        return;
+    }
+    const QString code = DBGrid->value(QStringLiteral("EmpCode")).toString();
+    const QString name = DBGrid->value(QStringLiteral("EmpName")).toString();
+    try {
+        const Outcome o = CanDeleteEmployee(db(), name);
+        if (o.failed()) {
+            ShowOutcome(o);
+            return;
+        }
+        if (!QuestionBox(QStringLiteral("是否真的要删除该人事资料。"))) return;
+        DeleteEmployee(db(), code, name);
+    } catch (const DbError& e) {
+        ErrorBox(QStringLiteral("删除失败。错误信息：") + e.message());
+        return;
+    }
+    OpenList(EmployeeListSql(m_last), m_last.params, true);
+}
+
+void TfrmZlEmployee::MakeIMCodes() {
+    if (!HasCurrentRow()) {
+        WarningBox(kNoRow);
+        return;
+    }
+    QStringList codes;
+    const int n = DBGrid->rowCount();
+    for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("EmpCode")).toString();
+    try {
+        MakeEmployeeIMCodes(db(), codes);
+    } catch (const DbError& e) {
+        ErrorBox(QStringLiteral("错误:") + e.message());
+        return;
+    }
+    OpenList(EmployeeListSql(m_last), m_last.params);
+    InfoBox(QStringLiteral("生成拼音简码成功。"));
+}

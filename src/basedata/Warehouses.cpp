@@ -1,0 +1,96 @@
+#include "basedata/Warehouses.h"
+
+#include "admin/SysLog.h"
+#include "data/DataServices.h"
+#include "data/Dialect.h"
+#include "shell/Config.h"
+#include "shell/Globals.h"
+
+#include <QDateTime>
+
+QString WarehouseListSql(const SearchCondition& c) {
+    // The state is shown as the word the dialog uses.
+    return ListSql(QStringLiteral("SELECT ZlCKInfo.*, CASE WHEN IfDefault THEN '启用' ELSE '停用' END AS CKState "
+                                  "FROM ZlCKInfo"),
+                   c, {}, QStringLiteral(" ORDER BY ID"));
+}
+
+Outcome CheckWarehouse(const Database& db, const WarehouseInput& in, bool adding,
+                       const std::function<bool(const QString&)>& confirm) {
+    if (in.name.trimmed().isEmpty()) return Outcome::warning(QStringLiteral("仓库名称不能为空。"), QStringLiteral("edtCode"));
+    if (in.keeper.trimmed().isEmpty())
+        return Outcome::warning(QStringLiteral("仓库管理员不能为空。"), QStringLiteral("edtCKMan"));
+    if (in.linkMan.trimmed().isEmpty())
+        return Outcome::warning(QStringLiteral("联系人不能为空。"), QStringLiteral("edtLinkman"));
+    if (in.state.trimmed().isEmpty()) {
+        Outcome o = Outcome::info(QStringLiteral("使用状态不能为空。"));
+        o.focus = QStringLiteral("cbbState");
+        return o;
+    }
+    if (in.state.trimmed() == kCKDisabled && !confirm(QStringLiteral("停用后将不能使用该仓库进行录单，继续吗？"))) {
+        Outcome o;
+        o.focus = QStringLiteral("cbbState");  // answered no: stop without a message
+        return o;
+    }
+    if (adding && HaveValue(db, QStringLiteral("ZlCKInfo"), QStringLiteral("CKName"), in.name.trimmed()))
+        return Outcome::warning(QStringLiteral("系统已存在相同的仓库名称，请重新录入一个。"), QStringLiteral("edtCode"));
+    return Outcome::ok();
+}
+
+namespace {
+
+QVariantMap fields(const WarehouseInput& in) {
+    return {{QStringLiteral(":name"), in.name.trimmed()},
+            {QStringLiteral(":man"), in.keeper.trimmed()},
+            {QStringLiteral(":link"), in.linkMan.trimmed()},
+            {QStringLiteral(":phone"), in.phone.trimmed()},
+            {QStringLiteral(":addr"), in.addr.trimmed()},
+            {QStringLiteral(":note"), in.note.trimmed()},
+            {QStringLiteral(":on"), in.state.trimmed() != kCKDisabled},
+            {QStringLiteral(":oper"), gUserName},
+            {QStringLiteral(":now"), QDateTime::currentDateTime().toString(gDateTimeFormat)}};
+}
+
+}  // namespace
+
+bool SetDefaultWarehouse(const QString& name) {
+    if (!IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultCK"), name.trimmed())) return false;
+    gDefaultCK = name.trimmed();
+    return true;
+}
+
+int AddWarehouse(const Database& db, const WarehouseInput& in) {
+    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, "
+                                         "IfDefault, OperMan, InputDate, LastDate) VALUES "
+                                         "(:name, :man, :link, :phone, :addr, :note, :on, :oper, :now, :now) RETURNING ID"),
+                          fields(in));
+    const int id = q.next() ? q.value(0).toInt() : 0;
+    if (in.makeDefault) SetDefaultWarehouse(in.name);
+    return id;
+}
+
+void EditWarehouse(const Database& db, int id, const WarehouseInput& in) {
+    QVariantMap p = fields(in);
+    p.insert(QStringLiteral(":id"), id);
+    db.exec(QStringLiteral("UPDATE ZlCKInfo SET CKName=:name, CKMan=:man, CKLinkMan=:link, CKPhone=:phone, "
+                           "CKAddr=:addr, CKNote=:note, IfDefault=:on, OperMan=:oper, LastDate=:now WHERE ID=:id"),
+            p);
+    if (in.makeDefault) SetDefaultWarehouse(in.name);
+}
+
+Outcome CanDeleteWarehouse(const Database& db, int id) {
+    static const char* const uses[] = {"CKJH", "CKTH", "SXCH", "SXTH", "SPRK", "SPCK", "KCPD"};
+    for (const char* table : uses) {
+        const QString sql = QStringLiteral("SELECT CKid FROM %1 WHERE CKid = :id").arg(QLatin1String(table));
+        if (db.scalar(Dialect::limit(sql, 1), {{QStringLiteral(":id"), id}}).isValid())
+            return Outcome::warning(QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。"));
+    }
+    return Outcome::ok();
+}
+
+void DeleteWarehouse(const Database& db, int id, const QString& name) {
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), id}});
+    WriteLog(db, QStringLiteral("删除仓库：%1").arg(name));
+    t.commit();
+}

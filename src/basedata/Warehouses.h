@@ -1,0 +1,46 @@
+#pragma once
+// Warehouses (ZlCKInfo). Bills refer to a warehouse by its ID; the name is
+// what the operator sees and must not repeat among new warehouses. The
+// default warehouse lives in SysSet.ini.
+#include "basedata/SearchCondition.h"
+#include "data/Database.h"
+#include "shell/Outcome.h"
+
+#include <functional>
+
+inline const QString kCKEnabled = QStringLiteral("启用");
+inline const QString kCKDisabled = QStringLiteral("停用");
+
+struct WarehouseInput {
+    QString name;
+    QString keeper;   // CKMan
+    QString linkMan;  // CKLinkMan
+    QString phone;
+    QString addr;
+    QString note;
+    QString state;    // 启用 / 停用 (stored as IfDefault true / false)
+    bool makeDefault = false;
+};
+
+// The list query with a condition (no order, no default condition).
+QString WarehouseListSql(const SearchCondition& c);
+
+// The checks of the dialog, first failure wins. Switching a warehouse off
+// asks `confirm` (a no stops with an Ok-kind outcome carrying focus "cancel").
+// Returns Ok when the record may be saved.
+Outcome CheckWarehouse(const Database& db, const WarehouseInput& in, bool adding,
+                       const std::function<bool(const QString&)>& confirm);
+// True when CheckWarehouse's outcome lets the record be saved.
+inline bool WarehouseCheckPassed(const Outcome& o) { return o.kind == Outcome::Ok && o.focus.isEmpty(); }
+
+// Inserts the warehouse, returns its ID. Throws DbError.
+int AddWarehouse(const Database& db, const WarehouseInput& in);
+void EditWarehouse(const Database& db, int id, const WarehouseInput& in);
+
+// SysSet.ini DefaultCK and gDefaultCK; false when the file cannot be written.
+bool SetDefaultWarehouse(const QString& name);
+
+// Ok when no purchase, sales, stock-in/out or stock-take bill uses the warehouse.
+Outcome CanDeleteWarehouse(const Database& db, int id);
+// Deletes the warehouse and logs it. Throws DbError.
+void DeleteWarehouse(const Database& db, int id, const QString& name);
