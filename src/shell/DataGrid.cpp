@@ -157,6 +157,7 @@ void DataGridModel::close() {
     m_query.reset();
     m_open = false;
     m_hasPending = false;
+    m_restOnServer = false;
     m_sql.clear();
     m_params.clear();
     m_cells.clear();
@@ -182,10 +183,15 @@ void DataGridModel::open(const Database& db, const QString& sql, const QVariantM
     close();
     QSqlQuery query;
     // Errors leave the model closed and reach the caller.
-    if (db.engine() == Engine::SQLite)
+    const bool paged = db.engine() == Engine::Postgres;
+    if (!paged)
         query = db.exec(sql, params);  // forward-only; SQLite keeps the statement stepping
     else
-        query = execBuffered(db, sql, params);
+        // The server sends a whole result at once: ask for the first block only,
+        // and for the rest when the grid needs it.
+        query = execBuffered(db, QStringLiteral("SELECT * FROM (") + innerSql(sql) + QStringLiteral(") t LIMIT ") +
+                                     QString::number(kFetchBlock + 1),
+                             params);
 
     beginResetModel();
     m_db = db;
@@ -210,12 +216,27 @@ void DataGridModel::open(const Database& db, const QString& sql, const QVariantM
     m_open = true;
     m_hasPending = m_query->next();
     m_rows += size_t(takeRows(kFetchBlock));
+    if (paged && m_hasPending) {
+        m_restOnServer = true;
+        m_query.reset();
+    }
     endResetModel();
     emit footerChanged();
 }
 
 int DataGridModel::takeRows(int limit) {
     int n = 0;
+    if (m_restOnServer && !m_query) {
+        m_restOnServer = false;
+        try {
+            m_query = std::make_unique<QSqlQuery>(execBuffered(m_db, QStringLiteral("SELECT * FROM (") + innerSql(m_sql) +
+                                                                        QStringLiteral(") t OFFSET ") + QString::number(m_rows),
+                                                              m_params));
+            m_hasPending = m_query->next();
+        } catch (const DbError&) {
+            m_hasPending = false;  // the rows shown so far stay
+        }
+    }
     if (!m_query) return 0;
     while (m_hasPending && n < limit) {
         for (size_t f = 0; f < m_stride; ++f) m_cells.push_back(m_query->value(int(f)));

@@ -141,6 +141,7 @@ private:
     bool m_open = false;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_hasPending = false;  // the query stands on a row not yet taken
+    bool m_restOnServer = false;  // PostgreSQL: rows after the first block not fetched yet
 
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldByName;  // upper-cased name → field

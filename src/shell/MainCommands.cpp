@@ -1,6 +1,13 @@
 #include "shell/MainCommands.h"
 
 #include "admin/ApplyRights.h"
+#include "basedata/UnitBaseBaseInfoInputForm.h"
+#include "basedata/UnitBaseBaseInfoLeftManager.h"
+#include "basedata/Unit_EditCKInfo.h"
+#include "basedata/Unit_SelectEmp.h"
+#include "basedata/Unit_ZlCKInfo.h"
+#include "basedata/Unit_ZlEmployee.h"
+#include "data/Unit_ClassSelect.h"
 #include "admin/Unit_ModUserPwd.h"
 #include "admin/Unit_ModWenTi.h"
 #include "admin/Unit_SysSet.h"
@@ -28,7 +35,27 @@ void BindMainCommand(TfrmMain& main, const QString& item, std::function<void()> 
     QObject::connect(a, &QAction::triggered, &main, std::move(run));
 }
 
+// The windows that open one another: category dialog, pickers.
+static void ConnectWindows(const Database& db) {
+    const Database* d = &db;
+    TfrmBaseBaseInfoLeftManager::classDialog = [](QWidget* parent, const QString& table) {
+        TfrmClassSelect dlg(parent);
+        dlg.ShowMe(table);
+    };
+    TfrmBaseBaseInfoInput::pickClass = [](QWidget* parent, const QString& table) -> std::optional<QString> {
+        const QString picked = TfrmClassSelect::Pick(table, parent);
+        if (picked.isEmpty()) return std::nullopt;
+        return picked;
+    };
+    TfrmEditCKInfo::pickEmployee = [d](QWidget* parent) -> std::optional<QString> {
+        const std::optional<PickedEmployee> e = TfrmSelectEmp::Pick(parent, *d);
+        if (!e) return std::nullopt;
+        return e->empName;
+    };
+}
+
 void BindMainCommands(TfrmMain& main, const Database& db) {
+    ConnectWindows(db);
     QWidget* parent = &main;
     const Database* d = &db;
     BindMainCommand(main, QStringLiteral("mmSysSet"), [d, parent] { TfrmSysSet::Execute(*d, parent); });
@@ -50,6 +77,12 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmModPas"), [parent] {
         TfrmModPWD dlg(parent);
         dlg.exec();
+    });
+    BindMainCommand(main, QStringLiteral("mmEmp"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmZlEmployee"), [] { return new TfrmZlEmployee; });
+    });
+    BindMainCommand(main, QStringLiteral("mmCkInfo"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmZlCKInfo"), [] { return new TfrmZlCKInfo; });
     });
     BindMainCommand(main, QStringLiteral("mmClose"), [&main] { main.CloseAllPages(); });
     BindMainCommand(main, QStringLiteral("N9"), [&main] { main.Restart(); });
