@@ -25,8 +25,9 @@ const char* const kUsage =
     "                               create an account set (empty password: qm-t.kpw)\n"
     "  list                         list the account sets\n"
     "  drop NAME [--password P]     delete an account set (locally the password is checked)\n"
-    "  demo NAME [--products N] [--partners N] [--employees N] [--warehouses N]\n"
-    "                               add generated master data to an (empty) account set\n"
+    "  demo NAME [--products N] [--partners N] [--employees N] [--warehouses N] [--bill-lines N]\n"
+    "                               add generated master data to an (empty) account set, and\n"
+    "                               purchase and sales bills with N lines over the products\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -54,7 +55,7 @@ struct Args {
 Args parse(const QStringList& args) {
     static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
                                        "--port", "--user", "--server-password-env", "--products",
-                                       "--partners", "--employees", "--warehouses"};
+                                       "--partners", "--employees", "--warehouses", "--bill-lines"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -114,7 +115,8 @@ int needName(const Args& a, QTextStream& err) {
 std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
     DemoSize size;
     const std::pair<const char*, int*> counts[] = {{"products", &size.products}, {"partners", &size.partners},
-                                                   {"employees", &size.employees}, {"warehouses", &size.warehouses}};
+                                                   {"employees", &size.employees}, {"warehouses", &size.warehouses},
+                                                   {"bill-lines", &size.billLines}};
     for (const auto& [name, target] : counts) {
         bool ok = true;
         *target = a.option(name).value_or(QStringLiteral("0")).toInt(&ok);
@@ -125,6 +127,10 @@ std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
     }
     if (!size.warehouses) size.warehouses = 3;
     if (!size.employees) size.employees = 20;
+    if (size.billLines && !size.products) {
+        err << "jxc-admin: --bill-lines needs --products\n";
+        return std::nullopt;
+    }
     return size;
 }
 
@@ -133,7 +139,7 @@ int addDemo(const Database& db, const DemoSize& size, QTextStream& out) {
     clock.start();
     AddDemoData(db, size);
     out << "added " << size.products << " products, " << size.partners << " partners, " << size.employees
-        << " employees, " << size.warehouses << " warehouses in " << clock.elapsed() << " ms\n";
+        << " employees, " << size.warehouses << " warehouses, " << size.billLines << " bill lines in " << clock.elapsed() << " ms\n";
     return 0;
 }
 

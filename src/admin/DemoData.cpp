@@ -22,6 +22,74 @@ const QStringList kGiven = {"伟", "芳", "娜", "敏", "静", "强", "磊", "�
 
 QString pick(const QStringList& list, quint32 n) { return list[int(n % quint32(list.size()))]; }
 
+// Purchase and sales bills, alternately, ten lines each, over every product
+// of the account set; partners and the first warehouse when there are any.
+void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng, const QString& now,
+                  const std::function<void(qint64)>& report) {
+    if (lineCount <= 0) return;
+    struct Product {
+        QString code, name, spec, unit;
+        Fixed4 price;
+    };
+    QList<Product> products;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT SpCode, SpName, SpKg, SpDw, SpPrice FROM ZlSpInfo ORDER BY SpCode"));
+    while (q.next())
+        products.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         Fixed4::fromVariant(q.value(4)).value_or(Fixed4())});
+    if (products.isEmpty()) return;
+    QList<std::pair<QString, QString>> partners;
+    q = db.exec(QStringLiteral("SELECT CusCode, CusName FROM ZlCustom ORDER BY CusCode"));
+    while (q.next()) partners.append({q.value(0).toString(), q.value(1).toString()});
+    const QVariant ckId = db.scalar(QStringLiteral("SELECT MIN(ID) FROM ZlCKInfo"));
+
+    constexpr int kLinesPerBill = 10;
+    constexpr int kBillsPerDay = 500;
+    struct Kind {
+        QString header, lines, prefix, man;
+        QList<QVariantList> headerRows, lineRows;
+        int bills = 0;
+    };
+    Kind kinds[] = {{QStringLiteral("CKJH"), QStringLiteral("CKJH_2"), QStringLiteral("JH."), QStringLiteral("JhMan"), {}, {}, 0},
+                    {QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("SX."), QStringLiteral("SXMan"), {}, {}, 0}};
+    const QStringList lineColumns = {"BillCode", "SpCode", "SpName", "SpKg", "SpDw", "SpQty", "SpPrice",
+                                     "JK", "JKPrice", "SpMoney", "Sh"};
+    auto flush = [&](Kind& k) {
+        InsertRows(db, k.header,
+                   {"BillCode", "dDate", k.man, "UnitCode", "TheUnit", "BillMoney", "GetedMoney", "NotGetMoney", "IsSH",
+                    "OperMan", "InputDate", "LastDate", "CKid", "BillQty"},
+                   k.headerRows);
+        InsertRows(db, k.lines, lineColumns, k.lineRows);
+        report(k.headerRows.size() + k.lineRows.size());
+        k.headerRows.clear();
+        k.lineRows.clear();
+    };
+    for (int written = 0, bill = 0; written < lineCount; ++bill) {
+        Kind& k = kinds[bill % 2];
+        const QDate day = QDate(2024, 1, 1).addDays(k.bills / kBillsPerDay);
+        const QString code = k.prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+                             QStringLiteral("%1").arg(k.bills % kBillsPerDay + 1, 5, 10, QLatin1Char('0'));
+        ++k.bills;
+        Fixed4 total, qtyTotal;
+        const int lines = std::min(kLinesPerBill, lineCount - written);
+        for (int sh = 1; sh <= lines; ++sh) {
+            const Product& p = products[int(rng.bounded(quint32(products.size())))];
+            const Fixed4 qty = Fixed4::fromInt(1 + rng.bounded(20));
+            const Fixed4 money = qty * p.price;
+            total += money;
+            qtyTotal += qty;
+            k.lineRows.append({code, p.code, p.name, p.spec, p.unit, qty.toVariant(), p.price.toVariant(), 1,
+                               p.price.toVariant(), money.toVariant(), sh});
+        }
+        written += lines;
+        const auto partner = partners.isEmpty() ? std::pair<QString, QString>()
+                                                : partners[int(rng.bounded(quint32(partners.size())))];
+        k.headerRows.append({code, day.toString(gDateFormat), QStringLiteral("业务员"), partner.first, partner.second,
+                             total.toVariant(), 0, 0, false, gUserName, now, now, ckId, qtyTotal.toVariant()});
+        if (k.lineRows.size() >= 2000) flush(k);
+    }
+    for (Kind& k : kinds) flush(k);
+}
+
 }  // namespace
 
 void InsertRows(const Database& db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
@@ -139,5 +207,6 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
                         i % 7 ? 0 : 10, i % 11 ? 0 : 500, QStringLiteral("69%1").arg(qint64(1000000000) + i, 11, 10, QLatin1Char('0')),
                         MakeIMCode(name).left(20)};
             });
+    addDemoBills(db, size.billLines, rng, now, report);
     tx.commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Generated master data for trials and benchmarks: categories, warehouses,
-// employees, partners and products with believable Chinese names.
+// employees, partners and products with believable Chinese names, and
+// purchase and sales bills whose lines spread over the products.
 #include "data/Database.h"
 
 #include <functional>
@@ -10,6 +11,7 @@ struct DemoSize {
     int partners = 0;
     int employees = 0;
     int warehouses = 0;
+    int billLines = 0;  // purchase (CKJH) and sales (SXCH) lines, ten per bill, unaudited
 };
 
 // Adds the rows in one transaction, numbering codes after the existing ones
