@@ -23,7 +23,10 @@ const QString kRenamed = QStringLiteral("编码更新成功，将关闭该窗口
 constexpr int kAddAttempts = 5;
 
 // Bills that keep a partner from being deleted, in checking order.
-constexpr const char* kUsedBy[] = {"CKJH", "CKTH", "SXCH", "SXTH", "JHFK", "SXSK"};
+// Opening balances and advances count too: deleting the partner would orphan them.
+constexpr const std::pair<const char*, const char*> kUsedBy[] = {
+    {"CKJH", "UnitCode"}, {"CKTH", "UnitCode"}, {"SXCH", "UnitCode"},    {"SXTH", "UnitCode"},
+    {"JHFK", "UnitCode"}, {"SXSK", "UnitCode"}, {"ZlInitMoney", "UnitCode"}, {"YSYFMoney", "CusCode"}};
 
 QString text(const QString& s) {
     const QString t = s.trimmed();
@@ -56,9 +59,9 @@ QVariantMap boxValues(const PartnerRecord& rec) {
 }
 
 Outcome checkUnused(const Database& db, const QString& code) {
-    for (const char* table : kUsedBy) {
+    for (const auto& [table, column] : kUsedBy) {
         const QString t = QLatin1String(table);
-        const QString sql = QStringLiteral("SELECT UnitCode FROM %1 WHERE UnitCode=:sCode").arg(t);
+        const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE %2=:sCode").arg(t, QLatin1String(column));
         if (db.exec(Dialect::limit(sql, 1), {{QStringLiteral(":sCode"), code}}).next())
             return Outcome::warning(t == QLatin1String("SXTH") ? kInUseOnSalesReturn : kInUse);
     }

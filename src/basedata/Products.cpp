@@ -23,7 +23,8 @@ constexpr int kAddAttempts = 5;
 
 // Line tables whose rows keep a product from being deleted, in checking order.
 // Transfer lines and stock rows do not.
-constexpr const char* kUsedBy[] = {"CKJH_2", "CKTH_2", "SXCH_2", "SXTH_2", "SPRK_2", "SPCK_2", "KCPD_2"};
+// Transfers and stock rows count too: deleting the product would leave them pointing nowhere.
+constexpr const char* kUsedBy[] = {"CKJH_2", "CKTH_2", "SXCH_2", "SXTH_2", "SPRK_2", "SPCK_2", "KCPD_2", "CKDB_2", "StockInfo"};
 
 // A trimmed text bound as a value: empty is stored as '' rather than NULL.
 QString text(const QString& s) {

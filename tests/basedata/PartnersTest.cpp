@@ -131,8 +131,8 @@ TEST_P(PartnersTest, DeleteIsRefusedWhileTradeOrSettlementBillsNameThePartner) {
                           {"SXTH", "UnitCode", QStringLiteral("该客户,供应商使用，不能删除，如不使用请修改为停用状态。")},
                           {"JHFK", "UnitCode", inUse},
                           {"SXSK", "UnitCode", inUse},
-                          {"ZlInitMoney", "UnitCode", {}},
-                          {"YSYFMoney", "CusCode", {}}};
+                          {"ZlInitMoney", "UnitCode", inUse},
+                          {"YSYFMoney", "CusCode", inUse}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

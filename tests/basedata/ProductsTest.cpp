@@ -159,14 +159,14 @@ TEST_P(ProductsTest, AutomaticCodeStepsOverHandTypedAndTakenCodes) {
     EXPECT_EQ(countCode(db(), "ZlSpInfo", "SpCode", stored), 1);
 }
 
-TEST_P(ProductsTest, DeleteIsRefusedWhileStockBillLinesUseTheCode) {
+TEST_P(ProductsTest, DeleteIsRefusedWhileBillLinesOrStockRowsUseTheCode) {
     const QString inUse = QStringLiteral("该商品已经开始使用，不能删除，如不使用请修改为停用状态。");
     struct Case {
         const char* table;
         bool refused;
     };
     const Case cases[] = {{"CKJH_2", true}, {"CKTH_2", true}, {"SXCH_2", true}, {"SXTH_2", true}, {"SPRK_2", true},
-                          {"SPCK_2", true}, {"KCPD_2", true}, {"CKDB_2", false}, {"StockInfo", false}};
+                          {"SPCK_2", true}, {"KCPD_2", true}, {"CKDB_2", true}, {"StockInfo", true}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
