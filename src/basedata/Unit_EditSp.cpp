@@ -1,0 +1,285 @@
+#include "basedata/Unit_EditSp.h"
+
+#include "basedata/MasterEditWidgets.h"
+#include "data/DataServices.h"
+#include "data/LookupLists.h"
+#include "data/Unit_KgPinPaiColor.h"
+#include "shell/Config.h"
+#include "shell/Globals.h"
+#include "shell/Messages.h"
+#include "shell/ReportOutcome.h"
+#include "shell/UnitDm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+std::function<QString(QWidget*, int)> TfrmEditSp::pickLookup = [](QWidget* parent, int type) {
+    return TfrmGroup::Pick(type, parent);
+};
+
+using products::ProductRecord;
+
+TfrmEditSp::TfrmEditSp(QWidget* parent) : TfrmBaseBaseInfoInput(parent) {
+    setObjectName(QStringLiteral("frmEditSp"));
+    lblCode->setText(QStringLiteral("商品编码"));
+
+    auto* codeTools = new QWidget(this);
+    auto* tl = new QHBoxLayout(codeTools);
+    tl->setContentsMargins(0, 0, 0, 0);
+    btnAutoCode = new QCheckBox(QStringLiteral("自动编码"), codeTools);
+    btnAutoCode->setObjectName(QStringLiteral("btnAutoCode"));
+    btnEditCode = MakeButton(codeTools, "btnEditCode", QStringLiteral("修改编码"));
+    btnEditCode->setCursor(Qt::PointingHandCursor);
+    btnEditCode->hide();
+    tl->addWidget(btnAutoCode);
+    tl->addStretch(1);
+    tl->addWidget(btnEditCode);
+    Form->addWidget(codeTools, 0, 2, 1, 2);
+
+    edtName = NamedEdit(this, "edtName");
+    edtIMCode = NamedEdit(this, "edtIMCode");
+    edtIMCode->setReadOnly(true);
+    edtSN = NamedEdit(this, "edtSN");
+    edtkg = NamedEdit(this, "edtkg");
+    edtDW = NamedEdit(this, "edtDW");
+    cbbColor = NamedEdit(this, "cbbColor");
+    cbbPinPai = NamedEdit(this, "cbbPinPai");
+    edtClass = NamedEdit(this, "edtClass");
+    edtClass->setReadOnly(true);
+    edtPrices = NamedEdit(this, "edtPrices");
+    edtOutPrice = NamedEdit(this, "edtOutPrice");
+    edtHi = NamedEdit(this, "edtHi");
+    edtLow = NamedEdit(this, "edtLow");
+    for (QLineEdit* e : {edtPrices, edtOutPrice, edtHi, edtLow}) NumbersOnly(e);
+    cbbState = FixedList(this, "cbbState", {products::kStateOff, products::kStateOn});
+    edtRemark = NamedEdit(this, "edtRemark");
+
+    AddPickButton(edtkg, "actKg", [this] { ChooseLookup(edtkg, LookupSpec); });
+    AddPickButton(edtDW, "actDW", [this] { ChooseLookup(edtDW, LookupUnit); });
+    AddPickButton(cbbColor, "actColor", [this] { ChooseLookup(cbbColor, LookupColour); });
+    AddPickButton(cbbPinPai, "actPinPai", [this] { ChooseLookup(cbbPinPai, LookupBrand); });
+    AddPickButton(edtClass, "actClass", [this] { ChooseClass(); });
+
+    AddField(1, 0, QStringLiteral("商品名称"), edtName);
+    AddField(1, 1, QStringLiteral("拼音简码"), edtIMCode);
+    AddField(2, 0, QStringLiteral("条  形  码"), edtSN);
+    AddField(2, 1, QStringLiteral("所属类别"), edtClass);
+    AddField(3, 0, QStringLiteral("规格型号"), edtkg);
+    AddField(3, 1, QStringLiteral("计量单位"), edtDW);
+    AddField(4, 0, QStringLiteral("商品颜色"), cbbColor);
+    AddField(4, 1, QStringLiteral("商品品牌"), cbbPinPai);
+    AddField(5, 0, QStringLiteral("预设进价"), edtPrices);
+    AddField(5, 1, QStringLiteral("预设售价"), edtOutPrice);
+    AddField(6, 0, QStringLiteral("库存上限"), edtHi);
+    AddField(6, 1, QStringLiteral("库存下限"), edtLow);
+    AddField(7, 0, QStringLiteral("商品状态 "), cbbState);
+    AddField(8, 0, QStringLiteral("商品备注"), edtRemark, 2);
+    setTabOrder(edtCode, edtName);
+
+    connect(edtName, &QLineEdit::textChanged, this,
+            [this](const QString& t) { edtIMCode->setText(MakeIMCode(t.trimmed(), 2, 255)); });
+    connect(btnAutoCode, &QCheckBox::clicked, this, &TfrmEditSp::AutoCodeClicked);
+    connect(btnEditCode, &QPushButton::clicked, this, &TfrmEditSp::RenameCode);
+}
+
+bool TfrmEditSp::AddNew(QWidget* parent) {
+    TfrmEditSp dlg(parent);
+    dlg.AddRecord();
+    return dlg.addedCount() > 0;
+}
+
+void TfrmEditSp::fillAutoCode() {
+    std::optional<QString> code;
+    try {
+        code = products::NextCode(dm->ADOCon);
+    } catch (const DbError&) {
+    }
+    if (code && !code->isEmpty()) {
+        btnAutoCode->setChecked(true);
+        edtCode->setEnabled(false);
+        edtCode->setText(*code);
+        edtName->setFocus();
+    } else {
+        btnAutoCode->setChecked(false);
+        edtCode->setEnabled(true);
+        edtCode->setFocus();
+    }
+}
+
+void TfrmEditSp::AddRecord() {
+    TfrmBaseBaseInfoInput::AddRecord();
+    cbbState->setCurrentText(products::kStateOn);
+    edtCode->setFocus();
+    if (gAutoSpCode) fillAutoCode();
+    ShowModal();
+}
+
+void TfrmEditSp::NewRecordStarted() {
+    if (btnAutoCode->isChecked()) fillAutoCode();
+}
+
+void TfrmEditSp::showRecord(const ProductRecord& r) {
+    edtCode->setText(r.code);
+    edtSN->setText(r.barcode);
+    edtName->setText(r.name);
+    edtkg->setText(r.spec);
+    edtDW->setText(r.unit);
+    edtPrices->setText(r.price);
+    edtOutPrice->setText(r.outPrice);
+    edtRemark->setText(r.remark);
+    cbbState->setCurrentIndex(cbbState->findText(r.state.trimmed()));
+    edtClass->setText(r.category);
+    cbbColor->setText(r.color);
+    cbbPinPai->setText(r.brand);
+    edtHi->setText(r.high);
+    edtLow->setText(r.low);
+    edtIMCode->setText(r.imCode);  // as stored, not recomputed from the name
+}
+
+bool TfrmEditSp::load(const QString& code) {
+    std::optional<ProductRecord> r;
+    try {
+        r = products::Load(dm->ADOCon, code);
+    } catch (const DbError& e) {
+        ErrorBox(e.message());
+        return false;
+    }
+    if (!r) {  // deleted by another workstation meanwhile
+        WarningBox(products::kNoProduct);
+        return false;
+    }
+    m_code = r->code;
+    showRecord(*r);
+    return true;
+}
+
+void TfrmEditSp::EditRecord(const QString& ACode) {
+    TfrmBaseBaseInfoInput::EditRecord(ACode);
+    btnAutoCode->setEnabled(false);
+    btnAutoCode->setChecked(false);
+    btnEditCode->show();
+    if (!load(ACode)) return;
+    edtName->setFocus();
+    ShowModal();
+}
+
+void TfrmEditSp::ViewRecord(const QString& ACode) {
+    TfrmBaseBaseInfoInput::ViewRecord(ACode);
+    if (!load(ACode)) return;
+    ShowModal();
+}
+
+void TfrmEditSp::ChooseClass() {
+    if (!pickClass) return;
+    try {
+        edtClass->setText(pickClass(this, QStringLiteral("ZlSpClass")).value_or(QString()));
+    } catch (const DbError& e) {
+        ErrorBox(e.message());
+    }
+}
+
+void TfrmEditSp::ChooseLookup(QLineEdit* box, int type) {
+    if (!pickLookup) return;
+    QString picked;
+    try {
+        picked = pickLookup(this, type);
+    } catch (const DbError& e) {
+        ErrorBox(e.message());
+        return;
+    }
+    if (!picked.isEmpty()) box->setText(picked);
+}
+
+void TfrmEditSp::AutoCodeClicked() {
+    const bool on = btnAutoCode->isChecked();
+    if (!products::SetAutoCode(on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
+    if (on) {
+        fillAutoCode();
+    } else {
+        edtCode->setEnabled(true);
+        edtCode->clear();
+        edtCode->setFocus();
+    }
+}
+
+ProductRecord TfrmEditSp::input() const {
+    ProductRecord r;
+    r.code = edtCode->text();
+    r.barcode = edtSN->text();
+    r.name = edtName->text();
+    r.spec = edtkg->text();
+    r.unit = edtDW->text();
+    r.price = edtPrices->text();
+    r.outPrice = edtOutPrice->text();
+    r.remark = edtRemark->text();
+    r.state = cbbState->currentText();
+    r.category = edtClass->text();
+    r.color = cbbColor->text();
+    r.brand = cbbPinPai->text();
+    r.high = edtHi->text();
+    r.low = edtLow->text();
+    r.imCode = edtIMCode->text();
+    return r;
+}
+
+void TfrmEditSp::focusOutcome(const Outcome& o) {
+    if (!o.text.isEmpty()) ShowOutcome(o);  // a question answered no has no text
+    FocusControl(o.focus);
+    if (o.focus == QStringLiteral("cbbState") && cbbState->isVisible()) cbbState->showPopup();
+}
+
+bool TfrmEditSp::CheckRecord() {
+    ProductRecord r = input();
+    Outcome o;
+    try {
+        o = products::CheckRecord(dm->ADOCon, static_cast<EditMode>(FOpt), FOpt == otAdd && btnAutoCode->isChecked(), r, AskOperator());
+    } catch (const DbError& e) {
+        o = Outcome::error(e.message());
+    }
+    // Blank number boxes were read as 0.
+    edtPrices->setText(r.price);
+    edtOutPrice->setText(r.outPrice);
+    edtHi->setText(r.high);
+    edtLow->setText(r.low);
+    if (!o.failed()) return true;
+    focusOutcome(o);
+    return false;
+}
+
+bool TfrmEditSp::SaveNewRecord() {
+    const Outcome o = products::Add(dm->ADOCon, input(), btnAutoCode->isChecked());
+    if (o.failed()) {
+        focusOutcome(o);
+        return false;
+    }
+    ++m_added;
+    return true;
+}
+
+bool TfrmEditSp::SaveEditedRecord() {
+    ProductRecord r = input();
+    r.code = m_code;
+    const Outcome o = products::Save(dm->ADOCon, r);
+    if (o.failed()) {
+        focusOutcome(o);
+        return false;
+    }
+    return true;
+}
+
+void TfrmEditSp::RenameCode() {
+    if (FOpt != otEdit) return;
+    const std::optional<QString> answer = InputBox(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const RenameResult r = products::Rename(dm->ADOCon, edtCode->text(), *answer, AskOperator());
+    if (!r.outcome.text.isEmpty()) ShowOutcome(r.outcome);
+    if (!r.renamed) return;
+    edtCode->setText(r.newCode);
+    m_code = r.newCode;
+    accept();
+}

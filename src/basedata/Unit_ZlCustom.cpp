@@ -1,0 +1,140 @@
+#include "basedata/Unit_ZlCustom.h"
+
+#include "basedata/MasterEditWidgets.h"
+#include "basedata/MasterListFilter.h"
+#include "basedata/Partners.h"
+#include "basedata/Unit_EditCustom.h"
+#include "shell/Messages.h"
+#include "shell/ReportOutcome.h"
+
+#include <QToolButton>
+#include <QTreeWidget>
+
+std::function<void(QWidget*)> TfrmZlCustom::importWindow;
+
+ListWindowSpec TfrmZlCustom::Spec() {
+    ListWindowSpec s;
+    s.componentName = QStringLiteral("frmZlCustom");
+    s.caption = QStringLiteral("客户,供应商资料管理");
+    s.moduleName = QStringLiteral("mmCustom");
+    s.classTable = QStringLiteral("ZlCustomClass");
+    s.columns = {
+        {QStringLiteral("CusCode"), QStringLiteral("编码"), ColumnKind::Text, 80},
+        {QStringLiteral("CusName"), QStringLiteral("名称"), ColumnKind::Text, 180},
+        {QStringLiteral("CusMan"), QStringLiteral("联系人"), ColumnKind::Text, 80},
+        {QStringLiteral("CusAddr"), QStringLiteral("联系地址"), ColumnKind::Text, 200},
+        {QStringLiteral("CusPhone"), QStringLiteral("联系电话"), ColumnKind::Text, 110},
+        {QStringLiteral("CusEmail"), QStringLiteral("电子邮箱"), ColumnKind::Text, 140},
+        {QStringLiteral("CusUrl"), QStringLiteral("网站地址"), ColumnKind::Text, 140},
+        {QStringLiteral("CusFax"), QStringLiteral("传真号码"), ColumnKind::Text, 110},
+        {QStringLiteral("CusNote"), QStringLiteral("备注"), ColumnKind::Text, 140},
+        {QStringLiteral("CusBank"), QStringLiteral("开户行"), ColumnKind::Text, 140},
+        {QStringLiteral("CusAccNo"), QStringLiteral("银行账号"), ColumnKind::Text, 150},
+        {QStringLiteral("CusTaxNo"), QStringLiteral("税号"), ColumnKind::Text, 150},
+        // Nothing sets a partner's type; the column is kept for saved layouts.
+        {QStringLiteral("CusType"), QStringLiteral("类型"), ColumnKind::Text, 60, false},
+        {QStringLiteral("CusState"), QStringLiteral("状态"), ColumnKind::Text, 60},
+        {QStringLiteral("InputDate"), QStringLiteral("录入时间"), ColumnKind::Moment, 140},
+        {QStringLiteral("LastModDate"), QStringLiteral("最后修改时间"), ColumnKind::Moment, 140},
+        {QStringLiteral("OperMan"), QStringLiteral("操作员"), ColumnKind::Text, 80},
+        {QStringLiteral("YsMoney"), QStringLiteral("预收款余额"), ColumnKind::Money, 90, false},
+        {QStringLiteral("YfMoney"), QStringLiteral("预付款余额"), ColumnKind::Money, 90, false},
+        {QStringLiteral("CusPrice"), QStringLiteral("商品折扣"), ColumnKind::Price, 70},
+        {QStringLiteral("ClassID"), QStringLiteral("类别编号"), ColumnKind::Integer, 60, false},
+        {QStringLiteral("IMCode"), QStringLiteral("拼音简码"), ColumnKind::Text, 80},
+    };
+    s.searchFields = SearchBarFields(partners::SearchFields());
+    return s;
+}
+
+TfrmZlCustom::TfrmZlCustom(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Spec(), parent) {
+    btnClass->show();
+    btnRefresh->show();
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setToolTip(QStringLiteral("从EXCEL文件导入往来单位"));
+    btnPrint->setEnabled(bool(importWindow));
+    btnPrint->show();
+    // "导入" has its own handler; PrintRecord stays empty, so "打印报表" does nothing.
+    disconnect(btnPrint, nullptr, this, nullptr);
+    connect(btnPrint, &QToolButton::clicked, this, [this] {
+        if (importWindow) importWindow(this);
+        RefreshRecord({});
+    });
+    btnIMCode = AddToolButton("btnIMCode", QStringLiteral("生成拼音简码"));
+    connect(btnIMCode, &QToolButton::clicked, this, &TfrmZlCustom::MakeIMCodes);
+    tvClass->setToolTip(QStringLiteral("右键可进行类别操作：新增、修改等"));
+}
+
+void TfrmZlCustom::reload(bool keepRow) {
+    SqlText q;
+    try {
+        q = partners::ListQuery(db().engine(), m_filter);
+    } catch (const std::invalid_argument& e) {
+        ErrorBox(QString::fromStdString(e.what()));
+        return;
+    }
+    OpenList(q.sql, q.params, keepRow);
+}
+
+void TfrmZlCustom::RefreshRecord(const SearchCondition& AWhere) {
+    m_filter = TreeFilter(AWhere);
+    reload(false);
+}
+
+void TfrmZlCustom::SearchRecord(const TFieldObj& field, const QString& key, bool exact) {
+    m_filter = SearchFilter(field, key, exact);
+    reload(false);
+}
+
+void TfrmZlCustom::AddRecord() {
+    {
+        TfrmEditCustom dlg(this);
+        dlg.AddRecord();
+    }
+    reload(true);
+}
+
+void TfrmZlCustom::openDialog(bool view) {
+    if (!HasCurrentRow()) {
+        WarningBox(partners::kNoPartner);
+        return;
+    }
+    const QString code = DBGrid->value(QStringLiteral("CusCode")).toString();
+    if (code.trimmed().isEmpty()) return;
+    try {
+        TfrmEditCustom dlg(this);
+        if (view) dlg.ViewRecord(code);
+        else dlg.EditRecord(code);
+    } catch (const std::exception& e) {
+        ErrorBox(QStringLiteral("打开窗体失败。") + QString::fromStdString(e.what()));
+    }
+    if (!view) reload(true);
+}
+
+void TfrmZlCustom::EditRecord() { openDialog(false); }
+void TfrmZlCustom::ViewRecord() { openDialog(true); }
+
+void TfrmZlCustom::DelRecord() {
+    if (!HasCurrentRow()) {
+        WarningBox(partners::kNoPartner);
+        return;
+    }
+    bool deleted = false;
+    ShowOutcome(partners::Delete(db(), DBGrid->value(QStringLiteral("CusCode")).toString(), AskOperator(), &deleted));
+    if (deleted) reload(true);
+}
+
+void TfrmZlCustom::MakeIMCodes() {
+    if (!HasCurrentRow()) {
+        WarningBox(partners::kNoPartnerRows);
+        return;
+    }
+    DBGrid->fetchAll();
+    QStringList codes;
+    const int n = DBGrid->loadedRowCount();
+    codes.reserve(n);
+    for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("CusCode")).toString();
+    const Outcome o = partners::RegenerateIMCodes(db(), codes);
+    reload(false);
+    ShowOutcome(o);
+}
