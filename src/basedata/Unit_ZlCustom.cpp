@@ -6,6 +6,7 @@
 #include "basedata/Unit_EditCustom.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
+#include "shell/Unit_Process.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -129,12 +130,17 @@ void TfrmZlCustom::MakeIMCodes() {
         WarningBox(partners::kNoPartnerRows);
         return;
     }
-    DBGrid->fetchAll();
-    QStringList codes;
-    const int n = DBGrid->loadedRowCount();
-    codes.reserve(n);
-    for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("CusCode")).toString();
-    const Outcome o = partners::RegenerateIMCodes(db(), codes);
+    Outcome o;
+    {
+        // Every listed partner: tens of thousands take a second.
+        ProcessWindow wait(QStringLiteral("正在生成拼音简码"));
+        DBGrid->fetchAll();
+        QStringList codes;
+        const int n = DBGrid->loadedRowCount();
+        codes.reserve(n);
+        for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("CusCode")).toString();
+        o = partners::RegenerateIMCodes(db(), codes);
+    }
     reload(false);
     ShowOutcome(o);
 }
