@@ -1,5 +1,7 @@
 #include "basedata/Pickers.h"
 
+#include "data/Schema.h"
+
 #include <stdexcept>
 
 namespace {
@@ -142,10 +144,11 @@ PickerQuery productListQuery(int ckId, const QList<int>& classIds) {
 
 PickerQuery productSearchQuery(int ckId, const QString& key) {
     if (key.trimmed().isEmpty()) return productListQuery(ckId);
-    const QStringList columns = {QStringLiteral("SpCode"), QStringLiteral("SpName"), QStringLiteral("SpKg"),
-                                 QStringLiteral("SpSN"),   QStringLiteral("IMCode"), QStringLiteral("SpPinPai"),
-                                 QStringLiteral("SpColor")};
-    return productQuery(ckId, enabledProduct() + QStringLiteral(" AND (") + anyContains(columns, QStringLiteral("p.")) + ')',
+    // Code, name, specification, barcode, pinyin, brand and colour at once,
+    // over the expression the server keeps a trigram index on.
+    return productQuery(ckId,
+                        enabledProduct() + QStringLiteral(" AND ") + SearchTextExpression(QStringLiteral("ZlSpInfo"), QStringLiteral("p")) +
+                            QStringLiteral(" LIKE lower(") + kKey + QStringLiteral(") ESCAPE '\\'"),
                         {{kState, kStateEnabled}, {kKey, ContainsPattern(key)}});
 }
 

@@ -56,12 +56,26 @@ QString createIndex(const TableDef& t, const IndexDef& ix) {
 
 }  // namespace
 
+QString SearchTextExpression(const QString& table, const QString& alias) {
+    const TableDef* t = findTable(table);
+    if (!t || t->searchColumns.empty()) return {};
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QStringList parts;
+    for (const char* c : t->searchColumns) parts << QStringLiteral("coalesce(%1%2,'')").arg(prefix, QLatin1String(c));
+    return QStringLiteral("lower(") + parts.join(QStringLiteral("||' '||")) + QLatin1Char(')');
+}
+
 QStringList schemaStatements(Engine engine) {
     QStringList out;
-    if (engine == Engine::Postgres) out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext");
+    if (engine == Engine::Postgres)
+        out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext") << QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm");
     for (const TableDef& t : accountSetTables()) out << createTable(engine, t);
-    for (const TableDef& t : accountSetTables())
+    for (const TableDef& t : accountSetTables()) {
         for (const IndexDef& ix : t.indexes) out << createIndex(t, ix);
+        if (engine == Engine::Postgres && !t.searchColumns.empty())
+            out << QStringLiteral("CREATE INDEX ix_%1_search ON %1 USING gin ((%2) gin_trgm_ops)")
+                       .arg(QLatin1String(t.name), SearchTextExpression(QLatin1String(t.name)));
+    }
     return out;
 }
 

@@ -34,6 +34,9 @@ struct TableDef {
     std::vector<ColumnDef> columns;
     std::vector<const char*> primaryKey;  // empty: none, or the AutoInc column
     std::vector<IndexDef> indexes;
+    // Columns searched together by "contains" (pickers); PostgreSQL keeps a
+    // trigram index over them, so such a search needs no full scan.
+    std::vector<const char*> searchColumns = {};
 
     const ColumnDef* column(const QString& name) const;
 };
@@ -41,6 +44,11 @@ struct TableDef {
 // Every table of an account set, master data first.
 const std::vector<TableDef>& accountSetTables();
 const TableDef* findTable(const QString& name);
+
+// The lower-cased text of a table's search columns joined by blanks, the
+// expression its trigram index is built on; `alias` qualifies the columns.
+// Compare it with LIKE lower(:key).
+QString SearchTextExpression(const QString& table, const QString& alias = {});
 
 // CREATE statements (tables, then indexes) for one engine. PostgreSQL's
 // list starts with the citext extension that makes text case-insensitive.

@@ -114,7 +114,8 @@ std::vector<TableDef> buildTables() {
                   {"SpCosPrice", M}, {"SpLow", Q}, {"SpHi", Q}, {"SpColor", T, 50}, {"SpPinPai", T, 50},
                   {"SpSN", T, 50}, {"IMCode", T, 20}},
                  {"SpCode"},
-                 {{{"ClassID"}}, {{"SpSN"}}, {{"IMCode"}}, {{"SpName"}}}});
+                 {{{"ClassID"}}, {{"SpSN"}}, {{"IMCode"}}, {{"SpName"}}},
+                 {"SpCode", "SpName", "SpKg", "SpSN", "IMCode", "SpPinPai", "SpColor"}});
     t.push_back({"ZlCustom",
                  {{"CusCode", T, 50}, {"CusName", T, 50}, {"CusMan", T, 50}, {"CusAddr", T, 50},
                   {"CusPhone", T, 50}, {"CusEmail", T, 50}, {"CusUrl", T, 50}, {"CusFax", T, 50},

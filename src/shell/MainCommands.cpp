@@ -4,6 +4,12 @@
 #include "basedata/UnitBaseBaseInfoInputForm.h"
 #include "basedata/UnitBaseBaseInfoLeftManager.h"
 #include "basedata/Unit_EditCKInfo.h"
+#include "basedata/Unit_EditCustom.h"
+#include "basedata/Unit_EditSp.h"
+#include "basedata/Unit_SelectCustom.h"
+#include "basedata/Unit_SelectSp.h"
+#include "basedata/Unit_ZlCustom.h"
+#include "basedata/Unit_ZlSp.h"
 #include "basedata/Unit_SelectEmp.h"
 #include "basedata/Unit_ZlCKInfo.h"
 #include "basedata/Unit_ZlEmployee.h"
@@ -47,6 +53,8 @@ static void ConnectWindows(const Database& db) {
         if (picked.isEmpty()) return std::nullopt;
         return picked;
     };
+    TfrmSelectSp::addProduct = [](QWidget* parent) { return TfrmEditSp::AddNew(parent); };
+    TfrmSelectCustom::addPartner = [](QWidget* parent) { return TfrmEditCustom::AddNew(parent); };
     TfrmEditCKInfo::pickEmployee = [d](QWidget* parent) -> std::optional<QString> {
         const std::optional<PickedEmployee> e = TfrmSelectEmp::Pick(parent, *d);
         if (!e) return std::nullopt;
@@ -77,6 +85,12 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmModPas"), [parent] {
         TfrmModPWD dlg(parent);
         dlg.exec();
+    });
+    BindMainCommand(main, QStringLiteral("mmSpInfo"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmZlSp"), [] { return new TfrmZlSp; });
+    });
+    BindMainCommand(main, QStringLiteral("mmCustom"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmZlCustom"), [] { return new TfrmZlCustom; });
     });
     BindMainCommand(main, QStringLiteral("mmEmp"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmZlEmployee"), [] { return new TfrmZlEmployee; });

@@ -79,9 +79,10 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
     EXPECT_EQ(main->sbPanels[1]->text(), QStringLiteral("操作员：[admin]超级管理员"));
     EXPECT_EQ(main->sbPanels[3]->text(), QStringLiteral("单机版"));
     // Windows of later parts of the program are listed but disabled.
-    for (const char* later : {"mmCKJH", "mmSpInfo", "mmBackup", "mmLog"})
+    for (const char* later : {"mmCKJH", "mmBank", "mmBackup", "mmLog"})
         EXPECT_FALSE(main->menuItem(QLatin1String(later))->isEnabled()) << later;
-    for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65"})
+    for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65", "mmSpInfo",
+                              "mmCustom", "mmEmp", "mmCkInfo", "mmColor"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
 }
 
