@@ -104,7 +104,7 @@ const char* const kKeys[] = {"lsd", "金鹰电钻", "099999"};
 const char* const kPartnerKeys[] = {"shsm", "上海五金", "K19999"};
 
 void BM_ProductSearch_Core(benchmark::State& state) {
-    const PickerQuery q = productSearchQuery(1, QString::fromUtf8(kKeys[state.range(1)]));
+    const PickerQuery q = productSearchQuery(dbOf(state).engine(), 1, QString::fromUtf8(kKeys[state.range(1)]));
     int rows = 0;
     for (auto _ : state) rows = readRows(dbOf(state), q.sql, q.params, kBlock);
     label(state, rows);

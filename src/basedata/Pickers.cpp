@@ -142,14 +142,13 @@ PickerQuery productListQuery(int ckId, const QList<int>& classIds) {
     return productQuery(ckId, where, params);
 }
 
-PickerQuery productSearchQuery(int ckId, const QString& key) {
+PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key) {
     if (key.trimmed().isEmpty()) return productListQuery(ckId);
-    // Code, name, specification, barcode, pinyin, brand and colour at once,
-    // over the expression the server keeps a trigram index on.
-    return productQuery(ckId,
-                        enabledProduct() + QStringLiteral(" AND ") + SearchTextExpression(QStringLiteral("ZlSpInfo"), QStringLiteral("p")) +
-                            QStringLiteral(" LIKE lower(") + kKey + QStringLiteral(") ESCAPE '\\'"),
-                        {{kState, kStateEnabled}, {kKey, ContainsPattern(key)}});
+    // Code, name, specification, barcode, pinyin, brand and colour at once
+    // (the server keeps a trigram index over them).
+    const auto [condition, value] = SearchTextCondition(engine, QStringLiteral("ZlSpInfo"), QStringLiteral("p"), kKey, key.trimmed());
+    return productQuery(ckId, enabledProduct() + QStringLiteral(" AND ") + condition,
+                        {{kState, kStateEnabled}, {kKey, value}});
 }
 
 PickerQuery productCellSearchQuery(int ckId, const QString& text) {

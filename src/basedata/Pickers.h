@@ -76,7 +76,7 @@ PickerQuery productListQuery(int ckId, const QList<int>& classIds = {});
 // The picker's search box: enabled products whose code, name, specification,
 // barcode, pinyin initials, brand or colour contain the key. A blank key
 // lists every enabled product.
-PickerQuery productSearchQuery(int ckId, const QString& key);
+PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key);
 // The search typed into the code cell of a bill line: enabled products whose
 // pinyin initials, name or specification contain the text, or whose code is
 // the text.

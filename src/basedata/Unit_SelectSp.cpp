@@ -73,7 +73,7 @@ void TfrmSelectSp::presetList(const PickerQuery& query) {
 
 PickerQuery TfrmSelectSp::classQuery(const QList<int>& classIds) const { return productListQuery(m_ckId, classIds); }
 
-PickerQuery TfrmSelectSp::searchQuery(const QString& key) const { return productSearchQuery(m_ckId, key); }
+PickerQuery TfrmSelectSp::searchQuery(const QString& key) const { return productSearchQuery(m_db.engine(), m_ckId, key); }
 
 PickerQuery TfrmSelectSp::allQuery() const { return productAllQuery(m_ckId); }
 

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <string>
 #include <cstdint>
 
 QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres"); }
@@ -67,6 +68,34 @@ void xsumFinal(sqlite3_context* ctx) {
     sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
 }
 
+// jxc_contains(key, text1, text2, …): 1 when any text holds the key, letters
+// A–Z compared without case (as NOCASE does); NULL texts are skipped. The
+// key is plain text: "%" and "_" are just characters.
+void lowerAscii(std::string& s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+}
+
+void containsFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    std::string key(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), size_t(sqlite3_value_bytes(argv[0])));
+    lowerAscii(key);
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+        text.assign(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), size_t(sqlite3_value_bytes(argv[i])));
+        lowerAscii(text);
+        if (text.find(key) != std::string::npos) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 }  // namespace
 
 void Database::configureSqlite(QSqlDatabase& db) {
@@ -76,8 +105,12 @@ void Database::configureSqlite(QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         if (auto* h = *static_cast<sqlite3* const*>(handle.data()))
+        {
             sqlite3_create_function_v2(h, "xsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        nullptr, xsumStep, xsumFinal, nullptr);
+            sqlite3_create_function_v2(h, "jxc_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       containsFunc, nullptr, nullptr, nullptr);
+        }
     }
 }
 

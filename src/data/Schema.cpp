@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include <stdexcept>
+
 const ColumnDef* TableDef::column(const QString& name) const {
     for (const ColumnDef& c : columns)
         if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return &c;
@@ -63,6 +65,25 @@ QString SearchTextExpression(const QString& table, const QString& alias) {
     QStringList parts;
     for (const char* c : t->searchColumns) parts << QStringLiteral("coalesce(%1%2,'')").arg(prefix, QLatin1String(c));
     return QStringLiteral("lower(") + parts.join(QStringLiteral("||' '||")) + QLatin1Char(')');
+}
+
+std::pair<QString, QVariant> SearchTextCondition(Engine engine, const QString& table, const QString& alias,
+                                                 const QString& param, const QString& key) {
+    const TableDef* t = findTable(table);
+    if (!t || t->searchColumns.empty()) throw std::invalid_argument("table without search columns");
+    if (engine == Engine::Postgres) {
+        QString pattern;
+        for (const QChar ch : key) {
+            if (ch == u'\\' || ch == u'%' || ch == u'_') pattern += u'\\';
+            pattern += ch;
+        }
+        return {SearchTextExpression(table, alias) + QStringLiteral(" LIKE lower(") + param + QStringLiteral(") ESCAPE '\\'"),
+                QLatin1Char('%') + pattern + QLatin1Char('%')};
+    }
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QStringList columns;
+    for (const char* c : t->searchColumns) columns << prefix + QLatin1String(c);
+    return {QStringLiteral("jxc_contains(%1, %2)").arg(param, columns.join(QStringLiteral(", "))), key};
 }
 
 QStringList schemaStatements(Engine engine) {

@@ -50,6 +50,13 @@ const TableDef* findTable(const QString& name);
 // Compare it with LIKE lower(:key).
 QString SearchTextExpression(const QString& table, const QString& alias = {});
 
+// "Any search column of `table` contains `key`" as SQL text with the value
+// to bind to `param`: on PostgreSQL over the indexed expression above, on
+// SQLite through the connection's jxc_contains function. The key is plain
+// text ("%" and "_" match themselves).
+std::pair<QString, QVariant> SearchTextCondition(Engine engine, const QString& table, const QString& alias,
+                                                 const QString& param, const QString& key);
+
 // CREATE statements (tables, then indexes) for one engine. PostgreSQL's
 // list starts with the citext extension that makes text case-insensitive.
 QStringList schemaStatements(Engine engine);

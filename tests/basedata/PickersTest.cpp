@@ -165,7 +165,7 @@ TEST_P(PickerQueriesTest, ProductSearchFindsExactlyTheTypedText) {
         {"无此商品", S({})},
     };
     for (const Case& c : cases) {
-        const auto found = codes(db(), productSearchQuery(kNoWarehouse, QString::fromUtf8(c.key)));
+        const auto found = codes(db(), productSearchQuery(GetParam(), kNoWarehouse, QString::fromUtf8(c.key)));
         EXPECT_EQ(found, c.expected) << c.key << " → " << show(found);
     }
     EXPECT_TRUE(db().tableExists(QStringLiteral("ZlSpInfo")));
@@ -211,7 +211,7 @@ TEST_P(PickerQueriesTest, StockColumnFollowsTheWarehouse) {
         {1, "S00001", "5"}, {2, "S00001", "7.25"}, {2, "S00002", "0"}, {1, "S00002", nullptr}, {3, "S00001", nullptr},
     };
     for (const Case& c : cases) {
-        const PickerQuery q = productSearchQuery(c.ck, QLatin1String(c.code));
+        const PickerQuery q = productSearchQuery(GetParam(), c.ck, QLatin1String(c.code));
         QSqlQuery r = db().exec(q.sql, q.params);
         ASSERT_TRUE(r.next()) << c.code;
         QVariantMap record;
