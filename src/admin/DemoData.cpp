@@ -20,6 +20,9 @@ const QStringList kTrades = {"商贸", "五金", "电器", "建材", "文具", "
 const QStringList kSurnames = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
 const QStringList kGiven = {"伟", "芳", "娜", "敏", "静", "强", "磊", "军", "洋", "勇", "艳", "杰"};
 
+// Who the generated rows say saved them.
+QString demoOperator() { return gUserName.isEmpty() ? QStringLiteral("超级管理员") : gUserName; }
+
 QString pick(const QStringList& list, quint32 n) { return list[int(n % quint32(list.size()))]; }
 
 // Purchase and sales bills, alternately, ten lines each, over every product
@@ -84,7 +87,7 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng, cons
         const auto partner = partners.isEmpty() ? std::pair<QString, QString>()
                                                 : partners[int(rng.bounded(quint32(partners.size())))];
         k.headerRows.append({code, day.toString(gDateFormat), QStringLiteral("业务员"), partner.first, partner.second,
-                             total.toVariant(), 0, 0, false, gUserName, now, now, ckId, qtyTotal.toVariant()});
+                             total.toVariant(), 0, 0, false, demoOperator(), now, now, ckId, qtyTotal.toVariant()});
         if (k.lineRows.size() >= 2000) flush(k);
     }
     for (Kind& k : kinds) flush(k);
@@ -121,6 +124,7 @@ void InsertRows(const Database& db, const QString& table, const QStringList& col
 
 void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress) {
     QRandomGenerator rng(20241213);  // the same data every time
+    const QString oper = demoOperator();
     const QString now = QDateTime::currentDateTime().toString(gDateTimeFormat);
     qint64 written = 0;
     auto report = [&](qint64 n) {
@@ -152,7 +156,7 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
 
     QList<QVariantList> rows;
     for (int i = 1; i <= size.warehouses; ++i)
-        rows.append({QStringLiteral("%1号仓库").arg(i), QStringLiteral("仓管员%1").arg(i), now, now, gUserName, true});
+        rows.append({QStringLiteral("%1号仓库").arg(i), QStringLiteral("仓管员%1").arg(i), now, now, oper, true});
     InsertRows(db, QStringLiteral("ZlCKInfo"),
                {"CKName", "CKMan", "InputDate", "LastDate", "OperMan", "IfDefault"}, rows);
     report(rows.size());
@@ -161,7 +165,7 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
     for (int i = 1; i <= size.employees; ++i) {
         const QString name = pick(kSurnames, rng.generate()) + pick(kGiven, rng.generate()) + pick(kGiven, rng.generate());
         rows.append({QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0')), name, i % 2 ? "男性" : "女性",
-                     QDate(2020, 1, 1).addDays(i % 1500), "在职", now, now, gUserName,
+                     QDate(2020, 1, 1).addDays(i % 1500), "在职", now, now, oper,
                      empClasses[i % empClasses.size()], MakeIMCode(name)});
     }
     InsertRows(db, QStringLiteral("ZlEmployee"),
@@ -192,7 +196,7 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
                 return {QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), name.left(50),
                         pick(kSurnames, rng.generate()) + pick(kGiven, rng.generate()), city + QStringLiteral("市"),
                         QStringLiteral("0%1").arg(10000000 + rng.bounded(89999999)), QStringLiteral("启用"), now, now,
-                        gUserName, 0, 0, 1, cusClasses[i % cusClasses.size()], MakeIMCode(name).left(20)};
+                        oper, 0, 0, 1, cusClasses[i % cusClasses.size()], MakeIMCode(name).left(20)};
             });
     batched(size.products, QStringLiteral("ZlSpInfo"),
             {"SpCode", "SpName", "SpKg", "ClassID", "SpDw", "SpPrice", "SpOutPrice", "SpCount", "InputDate",
@@ -203,7 +207,7 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
                 const Fixed4 sale = price * Fixed4::fromRaw(12500);                           // +25 %
                 return {QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')), name, pick(kSpecs, rng.generate()),
                         spClasses[i % spClasses.size()], pick(kUnits, rng.generate()), price.toVariant(),
-                        sale.toVariant(), 0, now, now, gUserName, i % 50 ? QStringLiteral("启用") : QStringLiteral("停用"),
+                        sale.toVariant(), 0, now, now, oper, i % 50 ? QStringLiteral("启用") : QStringLiteral("停用"),
                         i % 7 ? 0 : 10, i % 11 ? 0 : 500, QStringLiteral("69%1").arg(qint64(1000000000) + i, 11, 10, QLatin1Char('0')),
                         MakeIMCode(name).left(20)};
             });
