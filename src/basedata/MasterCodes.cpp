@@ -1,6 +1,7 @@
 #include "basedata/MasterCodes.h"
 
 #include "admin/SysLog.h"
+#include "data/DataServices.h"
 #include "data/Fixed4.h"
 #include "shell/Globals.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 // Codes bound per statement: well below both engines' limits on placeholders.
 constexpr int kChunk = 500;
+
+// Codes drawn for one new row before giving up.
+constexpr int kAddAttempts = 5;
 
 QString placeholders(int n, const QString& one = QStringLiteral("?")) {
     return QStringList(n, one).join(QLatin1Char(','));
@@ -174,5 +178,103 @@ QString listCondition(Engine engine, const ListFilter& filter, const QList<Searc
 }
 
 QString nowText() { return QDateTime::currentDateTime().toString(gDateTimeFormat); }
+
+Outcome insertWithCode(const Database& db, const QString& sql, QVariantMap values, const QString& typedCode,
+                       bool autoCode, const std::function<std::optional<QString>(const Database&)>& nextCode,
+                       QString* storedCode) {
+    try {
+        for (int attempt = 1;; ++attempt) {
+            QString code = typedCode;
+            if (autoCode) {
+                const std::optional<QString> next = nextCode(db);
+                if (!next || next->isEmpty()) return Outcome::warning(kAutoCodeFailed, QStringLiteral("edtCode"));
+                code = *next;
+            }
+            values.insert(QStringLiteral(":sCode"), code);
+            try {
+                db.exec(sql, values);
+            } catch (const DbError& e) {
+                // Another workstation stored the drawn code first: draw again.
+                if (autoCode && e.isUniqueViolation() && attempt < kAddAttempts) continue;
+                throw;
+            }
+            if (storedCode) *storedCode = code;
+            return Outcome::ok();
+        }
+    } catch (const DbError& e) {
+        return Outcome::warning(QStringLiteral("提示：") + e.message());
+    }
+}
+
+Outcome deleteByCode(const Database& db, const CodeColumn& master, const QString& code, const Confirm& confirm,
+                     bool* deleted, const QString& noRecord, const QString& question,
+                     const std::function<Outcome(const Database&, const QString&)>& checkUnused, const QString& logNote) {
+    if (deleted) *deleted = false;
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return Outcome::warning(noRecord);
+    try {
+        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
+        if (!confirm(question, {})) return Outcome::ok();
+        Transaction tx(db);
+        // A bill may have been saved while the question was open.
+        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
+        const int n = db.execCount(
+            QStringLiteral("DELETE FROM %1 WHERE %2=:sCode").arg(QLatin1String(master.table), QLatin1String(master.column)),
+            {{QStringLiteral(":sCode"), c}});
+        if (n > 0) WriteLog(db, logNote.arg(c));
+        tx.commit();
+        if (deleted) *deleted = n > 0;
+    } catch (const DbError& e) {
+        return Outcome::error(QStringLiteral("删除失败。错误信息：") + e.message());
+    }
+    return Outcome::ok();
+}
+
+RenameResult renameAfterQuestion(const Database& db, const QList<CodeColumn>& columns, const CodeColumn& master,
+                                 const QString& oldCode, const QString& newCode, const Confirm& confirm,
+                                 const QString& logNote, const QString& renamedText) {
+    RenameResult r;
+    r.newCode = newCode.trimmed();
+    if (r.newCode.isEmpty()) return r;
+    const QString old = oldCode.trimmed();
+    try {
+        if (HaveValue(db, QLatin1String(master.table), QLatin1String(master.column), r.newCode)) {
+            r.outcome = Outcome::warning(kCodeTaken);
+            return r;
+        }
+        if (!confirm(kRenameQuestion, {})) return r;
+        renameCode(db, columns, master, old, r.newCode, logNote.arg(old, r.newCode));
+    } catch (const DbError& e) {
+        r.outcome = Outcome::info(QStringLiteral("错误：") + e.message());
+        return r;
+    }
+    r.renamed = true;
+    r.outcome = Outcome::info(renamedText);
+    return r;
+}
+
+Outcome bulk(const Database& db, const QStringList& listed, const QString& empty, const QString& logNote,
+             const QString& done, const std::function<void(const QStringList&)>& action) {
+    const QStringList codes = distinctCodes(listed);
+    if (codes.isEmpty()) return Outcome::warning(empty);
+    try {
+        Transaction tx(db);
+        action(codes);
+        WriteLog(db, logNote.arg(codes.size()));
+        tx.commit();
+    } catch (const DbError& e) {
+        return Outcome::info(QStringLiteral("错误:") + e.message());
+    }
+    return Outcome::info(done);
+}
+
+Outcome regenerateIMCodes(const Database& db, const char* table, const char* codeColumn, const char* nameColumn,
+                          const QStringList& listed, const QString& empty, const QString& logNote) {
+    return bulk(db, listed, empty, logNote, QStringLiteral("生成拼音简码成功。"), [&](const QStringList& codes) {
+        QList<std::pair<QString, QString>> rows = readByCodes(db, table, codeColumn, nameColumn, codes);
+        for (auto& [code, name] : rows) name = MakeIMCode(name.trimmed(), 2, 255);
+        setPerCode(db, table, codeColumn, "IMCode", rows);
+    });
+}
 
 }  // namespace mastercodes

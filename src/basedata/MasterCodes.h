@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 // The edit dialog's mode (same values as the dialogs' FOpt).
@@ -104,5 +105,34 @@ QString listCondition(Engine engine, const ListFilter& filter, const QList<Searc
 
 // "now" as the text stored in date-time columns.
 QString nowText();
+
+// Inserts a new master row with `sql`, whose ":sCode" is `typedCode` or, with
+// `autoCode`, a code from `nextCode` (drawn again when another workstation
+// stored the same code first). The code stored goes to `storedCode`.
+Outcome insertWithCode(const Database& db, const QString& sql, QVariantMap values, const QString& typedCode,
+                       bool autoCode, const std::function<std::optional<QString>(const Database&)>& nextCode,
+                       QString* storedCode);
+
+// Deletes the master row of `code` after `confirm` says yes to `question`.
+// `checkUnused` refuses a code still in use; it runs again inside the
+// transaction. `logNote` takes the code as %1.
+Outcome deleteByCode(const Database& db, const CodeColumn& master, const QString& code, const Confirm& confirm,
+                     bool* deleted, const QString& noRecord, const QString& question,
+                     const std::function<Outcome(const Database&, const QString&)>& checkUnused, const QString& logNote);
+
+// Refuses a taken code, asks kRenameQuestion, then renames (renameCode).
+// `logNote` takes the old and the new code as %1 and %2.
+RenameResult renameAfterQuestion(const Database& db, const QList<CodeColumn>& columns, const CodeColumn& master,
+                                 const QString& oldCode, const QString& newCode, const Confirm& confirm,
+                                 const QString& logNote, const QString& renamedText);
+
+// Runs a bulk action on the distinct listed codes in one transaction and
+// logs `logNote` with their number as %1; `empty` when there is none.
+Outcome bulk(const Database& db, const QStringList& listed, const QString& empty, const QString& logNote,
+             const QString& done, const std::function<void(const QStringList&)>& action);
+
+// Sets IMCode of the listed rows from their `nameColumn` (a bulk action).
+Outcome regenerateIMCodes(const Database& db, const char* table, const char* codeColumn, const char* nameColumn,
+                          const QStringList& listed, const QString& empty, const QString& logNote);
 
 }  // namespace mastercodes

@@ -20,7 +20,6 @@ const QString kDeleteQuestion = QStringLiteral("是否真的要删除当前选�
 const QString kInUse = QStringLiteral("该客户,供应商已经开始使用，不能删除，如不使用请修改为停用状态。");
 const QString kInUseOnSalesReturn = QStringLiteral("该客户,供应商使用，不能删除，如不使用请修改为停用状态。");
 const QString kRenamed = QStringLiteral("编码更新成功，将关闭该窗口。");
-constexpr int kAddAttempts = 5;
 
 // Bills that keep a partner from being deleted, in checking order.
 // Opening balances and advances count too: deleting the partner would orphan them.
@@ -145,28 +144,7 @@ Outcome Add(const Database& db, const PartnerRecord& rec, bool autoCode, QString
         "CusAccNo, CusTaxNo, CusNote, CusState, InputDate, LastModDate, CusPrice, YsMoney, YfMoney, OperMan, IMCode) "
         "VALUES (:sCode, :iClass, :sName, :sMan, :sPhone, :sAddr, :sFax, :sEmail, :sUrl, :sBank, :sAcc, :sTax, :sNote, "
         ":sState, :sInputDate, :sModDate, :sPrice, 0, 0, :sOper, :sIM)");
-    try {
-        for (int attempt = 1;; ++attempt) {
-            QString code = text(rec.code);
-            if (autoCode) {
-                const std::optional<QString> next = NextCode(db);
-                if (!next || next->isEmpty()) return Outcome::warning(kAutoCodeFailed, QStringLiteral("edtCode"));
-                code = *next;
-            }
-            values.insert(QStringLiteral(":sCode"), code);
-            try {
-                db.exec(sql, values);
-            } catch (const DbError& e) {
-                // Another workstation stored the drawn code first: draw again.
-                if (autoCode && e.isUniqueViolation() && attempt < kAddAttempts) continue;
-                throw;
-            }
-            if (storedCode) *storedCode = code;
-            return Outcome::ok();
-        }
-    } catch (const DbError& e) {
-        return Outcome::warning(QStringLiteral("提示：") + e.message());
-    }
+    return mastercodes::insertWithCode(db, sql, values, text(rec.code), autoCode, NextCode, storedCode);
 }
 
 Outcome Save(const Database& db, const PartnerRecord& rec) {
@@ -188,23 +166,8 @@ Outcome Save(const Database& db, const PartnerRecord& rec) {
 }
 
 Outcome Delete(const Database& db, const QString& code, const Confirm& confirm, bool* deleted) {
-    if (deleted) *deleted = false;
-    const QString c = code.trimmed();
-    if (c.isEmpty()) return Outcome::warning(kNoPartner);
-    try {
-        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
-        if (!confirm(kDeleteQuestion, {})) return Outcome::ok();
-        Transaction tx(db);
-        // A bill may have been saved while the question was open.
-        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
-        const int n = db.execCount(QStringLiteral("DELETE FROM ZlCustom WHERE CusCode=:sCode"), {{QStringLiteral(":sCode"), c}});
-        if (n > 0) WriteLog(db, QStringLiteral("删除客户,供应商资料：%1").arg(c));
-        tx.commit();
-        if (deleted) *deleted = n > 0;
-    } catch (const DbError& e) {
-        return Outcome::error(QStringLiteral("删除失败。错误信息：") + e.message());
-    }
-    return Outcome::ok();
+    return mastercodes::deleteByCode(db, {"ZlCustom", "CusCode"}, code, confirm, deleted, kNoPartner, kDeleteQuestion, checkUnused,
+                                     QStringLiteral("删除客户,供应商资料：%1"));
 }
 
 const QList<CodeColumn>& RenamedColumns() {
@@ -219,41 +182,13 @@ const QList<CodeColumn>& RenamedColumns() {
 }
 
 RenameResult Rename(const Database& db, const QString& oldCode, const QString& newCode, const Confirm& confirm) {
-    RenameResult r;
-    r.newCode = newCode.trimmed();
-    if (r.newCode.isEmpty()) return r;
-    const QString old = oldCode.trimmed();
-    try {
-        if (HaveValue(db, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), r.newCode)) {
-            r.outcome = Outcome::warning(kCodeTaken);
-            return r;
-        }
-        if (!confirm(kRenameQuestion, {})) return r;
-        mastercodes::renameCode(db, RenamedColumns(), {"ZlCustom", "CusCode"}, old, r.newCode,
-                                QStringLiteral("修改客户,供应商编码：%1 改为 %2").arg(old, r.newCode));
-    } catch (const DbError& e) {
-        r.outcome = Outcome::info(QStringLiteral("错误：") + e.message());
-        return r;
-    }
-    r.renamed = true;
-    r.outcome = Outcome::info(kRenamed);
-    return r;
+    return mastercodes::renameAfterQuestion(db, RenamedColumns(), {"ZlCustom", "CusCode"}, oldCode, newCode, confirm,
+                                            QStringLiteral("修改客户,供应商编码：%1 改为 %2"), kRenamed);
 }
 
 Outcome RegenerateIMCodes(const Database& db, const QStringList& listed) {
-    const QStringList codes = mastercodes::distinctCodes(listed);
-    if (codes.isEmpty()) return Outcome::warning(kNoPartnerRows);
-    try {
-        Transaction tx(db);
-        QList<std::pair<QString, QString>> rows = mastercodes::readByCodes(db, "ZlCustom", "CusCode", "CusName", codes);
-        for (auto& [code, name] : rows) name = MakeIMCode(name.trimmed(), 2, 255);
-        mastercodes::setPerCode(db, "ZlCustom", "CusCode", "IMCode", rows);
-        WriteLog(db, QStringLiteral("生成往来单位拼音简码：%1个往来单位").arg(codes.size()));
-        tx.commit();
-    } catch (const DbError& e) {
-        return Outcome::info(QStringLiteral("错误:") + e.message());
-    }
-    return Outcome::info(QStringLiteral("生成拼音简码成功。"));
+    return mastercodes::regenerateIMCodes(db, "ZlCustom", "CusCode", "CusName", listed, kNoPartnerRows,
+                                          QStringLiteral("生成往来单位拼音简码：%1个往来单位"));
 }
 
 }  // namespace partners

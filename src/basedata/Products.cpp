@@ -13,13 +13,12 @@ namespace products {
 
 namespace {
 
+using mastercodes::bulk;
 using mastercodes::CodeColumn;
 
 const QString kDeleteQuestion = QStringLiteral("是否真的要删除当前选中的商品资料。");
 const QString kInUse = QStringLiteral("该商品已经开始使用，不能删除，如不使用请修改为停用状态。");
 const QString kRenamed = QStringLiteral("编码更新成功。将关闭该窗口");
-// Attempts at storing a new product under a freshly drawn automatic code.
-constexpr int kAddAttempts = 5;
 
 // Line tables whose rows keep a product from being deleted, in checking order.
 // Transfer lines and stock rows do not.
@@ -86,22 +85,6 @@ Outcome checkUnused(const Database& db, const QString& code) {
         if (db.exec(Dialect::limit(sql, 1), {{QStringLiteral(":sCode"), code}}).next()) return Outcome::warning(kInUse);
     }
     return Outcome::ok();
-}
-
-// Runs a bulk action on the listed codes in one transaction.
-Outcome bulk(const Database& db, const QStringList& listed, const QString& empty, const QString& logNote,
-             const QString& done, const std::function<void(const QStringList&)>& action) {
-    const QStringList codes = mastercodes::distinctCodes(listed);
-    if (codes.isEmpty()) return Outcome::warning(empty);
-    try {
-        Transaction tx(db);
-        action(codes);
-        WriteLog(db, logNote.arg(codes.size()));
-        tx.commit();
-    } catch (const DbError& e) {
-        return Outcome::info(QStringLiteral("错误:") + e.message());
-    }
-    return Outcome::info(done);
 }
 
 }  // namespace
@@ -205,28 +188,7 @@ Outcome Add(const Database& db, const ProductRecord& rec, bool autoCode, QString
         "LastModDate, OperMan, SpCount, ClassID, SpColor, SpPinPai, SpHi, SpLow, IMCode) VALUES (:sCode, :sSN, :sName, "
         ":sKg, :sDw, :sPrice, :sOutPrice, :sNote, :sState, :sInputDate, :sModDate, :sOper, 0, :iClass, :sColor, "
         ":sPinPai, :sHi, :sLow, :sIM)");
-    try {
-        for (int attempt = 1;; ++attempt) {
-            QString code = text(rec.code);
-            if (autoCode) {
-                const std::optional<QString> next = NextCode(db);
-                if (!next || next->isEmpty()) return Outcome::warning(kAutoCodeFailed, QStringLiteral("edtCode"));
-                code = *next;
-            }
-            values.insert(QStringLiteral(":sCode"), code);
-            try {
-                db.exec(sql, values);
-            } catch (const DbError& e) {
-                // Another workstation stored the drawn code first: draw again.
-                if (autoCode && e.isUniqueViolation() && attempt < kAddAttempts) continue;
-                throw;
-            }
-            if (storedCode) *storedCode = code;
-            return Outcome::ok();
-        }
-    } catch (const DbError& e) {
-        return Outcome::warning(QStringLiteral("提示：") + e.message());
-    }
+    return mastercodes::insertWithCode(db, sql, values, text(rec.code), autoCode, NextCode, storedCode);
 }
 
 Outcome Save(const Database& db, const ProductRecord& rec) {
@@ -248,23 +210,8 @@ Outcome Save(const Database& db, const ProductRecord& rec) {
 }
 
 Outcome Delete(const Database& db, const QString& code, const Confirm& confirm, bool* deleted) {
-    if (deleted) *deleted = false;
-    const QString c = code.trimmed();
-    if (c.isEmpty()) return Outcome::warning(kNoProduct);
-    try {
-        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
-        if (!confirm(kDeleteQuestion, {})) return Outcome::ok();
-        Transaction tx(db);
-        // A bill may have been saved while the question was open.
-        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
-        const int n = db.execCount(QStringLiteral("DELETE FROM ZlSpInfo WHERE SpCode=:sCode"), {{QStringLiteral(":sCode"), c}});
-        if (n > 0) WriteLog(db, QStringLiteral("删除商品资料：%1").arg(c));
-        tx.commit();
-        if (deleted) *deleted = n > 0;
-    } catch (const DbError& e) {
-        return Outcome::error(QStringLiteral("删除失败。错误信息：") + e.message());
-    }
-    return Outcome::ok();
+    return mastercodes::deleteByCode(db, {"ZlSpInfo", "SpCode"}, code, confirm, deleted, kNoProduct, kDeleteQuestion, checkUnused,
+                                     QStringLiteral("删除商品资料：%1"));
 }
 
 const QList<CodeColumn>& RenamedColumns() {
@@ -278,34 +225,13 @@ const QList<CodeColumn>& RenamedColumns() {
 }
 
 RenameResult Rename(const Database& db, const QString& oldCode, const QString& newCode, const Confirm& confirm) {
-    RenameResult r;
-    r.newCode = newCode.trimmed();
-    if (r.newCode.isEmpty()) return r;
-    const QString old = oldCode.trimmed();
-    try {
-        if (HaveValue(db, QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), r.newCode)) {
-            r.outcome = Outcome::warning(kCodeTaken);
-            return r;
-        }
-        if (!confirm(kRenameQuestion, {})) return r;
-        mastercodes::renameCode(db, RenamedColumns(), {"ZlSpInfo", "SpCode"}, old, r.newCode,
-                                QStringLiteral("修改商品编码：%1 改为 %2").arg(old, r.newCode));
-    } catch (const DbError& e) {
-        r.outcome = Outcome::info(QStringLiteral("错误：") + e.message());
-        return r;
-    }
-    r.renamed = true;
-    r.outcome = Outcome::info(kRenamed);
-    return r;
+    return mastercodes::renameAfterQuestion(db, RenamedColumns(), {"ZlSpInfo", "SpCode"}, oldCode, newCode, confirm,
+                                            QStringLiteral("修改商品编码：%1 改为 %2"), kRenamed);
 }
 
 Outcome RegenerateIMCodes(const Database& db, const QStringList& codes) {
-    return bulk(db, codes, kNoProduct, QStringLiteral("一键生成商品拼音简码：%1个商品"), QStringLiteral("生成拼音简码成功。"),
-                [&](const QStringList& list) {
-                    QList<std::pair<QString, QString>> rows = mastercodes::readByCodes(db, "ZlSpInfo", "SpCode", "SpName", list);
-                    for (auto& [code, name] : rows) name = MakeIMCode(name.trimmed(), 2, 255);
-                    mastercodes::setPerCode(db, "ZlSpInfo", "SpCode", "IMCode", rows);
-                });
+    return mastercodes::regenerateIMCodes(db, "ZlSpInfo", "SpCode", "SpName", codes, kNoProduct,
+                                          QStringLiteral("一键生成商品拼音简码：%1个商品"));
 }
 
 Outcome SetState(const Database& db, const QStringList& codes, bool enabled) {

@@ -3,9 +3,13 @@
 #include "data/ClassTree.h"
 #include "shell/CommonWidgets.h"
 #include "shell/Messages.h"
+#include "shell/ReportOutcome.h"
 #include "shell/UnitDm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,4 +95,74 @@ void TfrmBaseBaseInfoInput::FocusControl(const QString& name) {
         w->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
     }
+}
+
+bool TfrmBaseBaseInfoInput::FillAutoCode(QCheckBox* autoBox, QWidget* next, const NextCodeFn& nextCode) {
+    std::optional<QString> code;
+    try {
+        code = nextCode();
+    } catch (const DbError&) {
+    }
+    if (code && !code->isEmpty()) {
+        autoBox->setChecked(true);
+        edtCode->setEnabled(false);
+        edtCode->setText(*code);
+        next->setFocus();
+        return true;
+    }
+    autoBox->setChecked(false);
+    edtCode->setEnabled(true);
+    return false;
+}
+
+void TfrmBaseBaseInfoInput::AutoCodeSwitched(bool on, const std::function<void()>& fill) {
+    if (on) {
+        fill();
+    } else {
+        edtCode->setEnabled(true);
+        edtCode->clear();
+        edtCode->setFocus();
+    }
+}
+
+void TfrmBaseBaseInfoInput::AddCodeTools(QCheckBox*& autoBox, QPushButton*& renameButton) {
+    auto* codeTools = new QWidget(this);
+    auto* tl = new QHBoxLayout(codeTools);
+    tl->setContentsMargins(0, 0, 0, 0);
+    autoBox = new QCheckBox(QStringLiteral("自动编码"), codeTools);
+    autoBox->setObjectName(QStringLiteral("btnAutoCode"));
+    renameButton = MakeButton(codeTools, "btnEditCode", QStringLiteral("修改编码"));
+    renameButton->setCursor(Qt::PointingHandCursor);
+    renameButton->hide();
+    tl->addWidget(autoBox);
+    tl->addStretch(1);
+    tl->addWidget(renameButton);
+    Form->addWidget(codeTools, 0, 2, 1, 2);
+}
+
+void TfrmBaseBaseInfoInput::RenameCodeWith(const RenameFn& rename, QString& storedCode) {
+    if (FOpt != otEdit) return;
+    const std::optional<QString> answer = InputBox(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const RenameResult r = rename(edtCode->text(), *answer);
+    if (!r.outcome.text.isEmpty()) ShowOutcome(r.outcome);
+    if (!r.renamed) return;
+    edtCode->setText(r.newCode);
+    storedCode = r.newCode;
+    accept();
+}
+
+void TfrmBaseBaseInfoInput::ChooseClassInto(QLineEdit* box, const QString& table) {
+    if (!pickClass) return;
+    try {
+        box->setText(pickClass(this, table).value_or(QString()));
+    } catch (const DbError& e) {
+        ErrorBox(e.message());
+    }
+}
+
+void TfrmBaseBaseInfoInput::ShowOutcomeAndFocus(const Outcome& o, QComboBox* stateList) {
+    if (!o.text.isEmpty()) ShowOutcome(o);
+    FocusControl(o.focus);
+    if (stateList && o.focus == stateList->objectName() && stateList->isVisible()) stateList->showPopup();
 }

@@ -164,3 +164,36 @@ bool TfrmBaseBaseInfoLeftManager::eventFilter(QObject* watched, QEvent* event) {
     }
     return TfrmBaseBaseInfoManager::eventFilter(watched, event);
 }
+
+void TfrmBaseBaseInfoLeftManager::UseImportButton(const QString& toolTip, bool enabled, std::function<void()> import) {
+    btnClass->show();
+    btnRefresh->show();
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setToolTip(toolTip);
+    btnPrint->setEnabled(enabled);
+    btnPrint->show();
+    // "导入" has its own handler; PrintRecord stays empty, so "打印报表" does nothing.
+    disconnect(btnPrint, nullptr, this, nullptr);
+    connect(btnPrint, &QToolButton::clicked, this, [this, import = std::move(import)] {
+        import();
+        RefreshRecord({});
+    });
+}
+
+std::optional<QString> TfrmBaseBaseInfoLeftManager::CurrentCode(const QString& column, const QString& noRow) {
+    if (!HasCurrentRow()) {
+        WarningBox(noRow);
+        return std::nullopt;
+    }
+    return DBGrid->value(column).toString();
+}
+
+QStringList TfrmBaseBaseInfoLeftManager::ListedValues(const QString& column) {
+    QStringList values;
+    if (!DBGrid->isOpen()) return values;
+    DBGrid->fetchAll();
+    const int n = DBGrid->loadedRowCount();
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) values << DBGrid->value(i, column).toString();
+    return values;
+}

@@ -4,6 +4,9 @@
 #include "basedata/UnitBaseBaseInfoManagerForm.h"
 #include "data/ClassTree.h"
 
+#include <functional>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -44,6 +47,13 @@ public:
 
 protected:
     void LoadOnShow() override { FillClassTree(); }
+    // Shows "刷新" and "分类操作" and turns "打印报表" into "导入": a click
+    // runs `import`, then lists every category again.
+    void UseImportButton(const QString& toolTip, bool enabled, std::function<void()> import);
+    // The `column` value of the current row; without a row, warns `noRow`.
+    std::optional<QString> CurrentCode(const QString& column, const QString& noRow);
+    // The `column` value of every listed row (all fetched first).
+    QStringList ListedValues(const QString& column);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

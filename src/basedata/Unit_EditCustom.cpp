@@ -27,18 +27,7 @@ TfrmEditCustom::TfrmEditCustom(QWidget* parent) : TfrmBaseBaseInfoInput(parent) 
     setObjectName(QStringLiteral("frmEditCustom"));
     lblCode->setText(QStringLiteral("编        码"));
 
-    auto* codeTools = new QWidget(this);
-    auto* tl = new QHBoxLayout(codeTools);
-    tl->setContentsMargins(0, 0, 0, 0);
-    btnAutoCode = new QCheckBox(QStringLiteral("自动编码"), codeTools);
-    btnAutoCode->setObjectName(QStringLiteral("btnAutoCode"));
-    btnEditCode = MakeButton(codeTools, "btnEditCode", QStringLiteral("修改编码"));
-    btnEditCode->setCursor(Qt::PointingHandCursor);
-    btnEditCode->hide();
-    tl->addWidget(btnAutoCode);
-    tl->addStretch(1);
-    tl->addWidget(btnEditCode);
-    Form->addWidget(codeTools, 0, 2, 1, 2);
+    AddCodeTools(btnAutoCode, btnEditCode);
 
     edtName = NamedEdit(this, "edtName");
     edtIMCode = NamedEdit(this, "edtIMCode");
@@ -91,21 +80,7 @@ bool TfrmEditCustom::AddNew(QWidget* parent) {
 }
 
 void TfrmEditCustom::fillAutoCode() {
-    std::optional<QString> code;
-    try {
-        code = partners::NextCode(dm->ADOCon);
-    } catch (const DbError&) {
-    }
-    if (code && !code->isEmpty()) {
-        btnAutoCode->setChecked(true);
-        edtCode->setEnabled(false);
-        edtCode->setText(*code);
-        edtName->setFocus();
-    } else {
-        btnAutoCode->setChecked(false);
-        edtCode->setEnabled(true);
-        edtCode->setFocus();
-    }
+    if (!FillAutoCode(btnAutoCode, edtName, [] { return partners::NextCode(dm->ADOCon); })) edtCode->setFocus();
 }
 
 void TfrmEditCustom::AddRecord() {
@@ -173,24 +148,13 @@ void TfrmEditCustom::ViewRecord(const QString& ACode) {
 }
 
 void TfrmEditCustom::ChooseClass() {
-    if (!pickClass) return;
-    try {
-        edtClass->setText(pickClass(this, QStringLiteral("ZlCustomClass")).value_or(QString()));
-    } catch (const DbError& e) {
-        ErrorBox(e.message());
-    }
+    ChooseClassInto(edtClass, QStringLiteral("ZlCustomClass"));
 }
 
 void TfrmEditCustom::AutoCodeClicked() {
     const bool on = btnAutoCode->isChecked();
     if (!partners::SetAutoCode(on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
-    if (on) {
-        fillAutoCode();
-    } else {
-        edtCode->setEnabled(true);
-        edtCode->clear();
-        edtCode->setFocus();
-    }
+    AutoCodeSwitched(on, [this] { fillAutoCode(); });
 }
 
 PartnerRecord TfrmEditCustom::input() const {
@@ -214,12 +178,6 @@ PartnerRecord TfrmEditCustom::input() const {
     return r;
 }
 
-void TfrmEditCustom::focusOutcome(const Outcome& o) {
-    if (!o.text.isEmpty()) ShowOutcome(o);  // a question answered no has no text
-    FocusControl(o.focus);
-    if (o.focus == QStringLiteral("cbbState") && cbbState->isVisible()) cbbState->showPopup();
-}
-
 bool TfrmEditCustom::CheckRecord() {
     PartnerRecord r = input();
     Outcome o;
@@ -231,14 +189,14 @@ bool TfrmEditCustom::CheckRecord() {
     }
     edtJK->setText(r.discount);  // a blank discount was read as 1
     if (!o.failed()) return true;
-    focusOutcome(o);
+    ShowOutcomeAndFocus(o, cbbState);
     return false;
 }
 
 bool TfrmEditCustom::SaveNewRecord() {
     const Outcome o = partners::Add(dm->ADOCon, input(), btnAutoCode->isChecked());
     if (o.failed()) {
-        focusOutcome(o);
+        ShowOutcomeAndFocus(o, cbbState);
         return false;
     }
     ++m_added;
@@ -250,20 +208,16 @@ bool TfrmEditCustom::SaveEditedRecord() {
     r.code = m_code;
     const Outcome o = partners::Save(dm->ADOCon, r);
     if (o.failed()) {
-        focusOutcome(o);
+        ShowOutcomeAndFocus(o, cbbState);
         return false;
     }
     return true;
 }
 
 void TfrmEditCustom::RenameCode() {
-    if (FOpt != otEdit) return;
-    const std::optional<QString> answer = InputBox(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"));
-    if (!answer || answer->trimmed().isEmpty()) return;
-    const RenameResult r = partners::Rename(dm->ADOCon, edtCode->text(), *answer, AskOperator());
-    if (!r.outcome.text.isEmpty()) ShowOutcome(r.outcome);
-    if (!r.renamed) return;
-    edtCode->setText(r.newCode);
-    m_code = r.newCode;
-    accept();
+    RenameCodeWith(
+        [](const QString& oldCode, const QString& newCode) {
+            return partners::Rename(dm->ADOCon, oldCode, newCode, AskOperator());
+        },
+        m_code);
 }

@@ -54,7 +54,6 @@ private:
     void showRecord(const partners::PartnerRecord& r);
     bool load(const QString& code);
     void fillAutoCode();
-    void focusOutcome(const Outcome& o);
 
     QString m_code;  // the partner being edited or shown
     int m_added = 0;

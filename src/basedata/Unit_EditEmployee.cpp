@@ -1,6 +1,7 @@
 #include "basedata/Unit_EditEmployee.h"
 
 #include "basedata/Employees.h"
+#include "basedata/MasterEditWidgets.h"
 #include "data/DataServices.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
@@ -18,41 +19,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-QComboBox* fixedList(QWidget* parent, const char* name, const QStringList& items) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);  // not editable: typing picks nothing new
-    return c;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-}  // namespace
-
 TfrmEditEmployee::TfrmEditEmployee(QWidget* parent) : TfrmBaseBaseInfoInput(parent) {
     setObjectName(QStringLiteral("frmEditEmployee"));
     lblCode->setText(QStringLiteral("职员工号"));
     btnAutoCode = new QCheckBox(QStringLiteral("工号自动编码"), this);
     btnAutoCode->setObjectName(QStringLiteral("btnAutoCode"));
     Form->addWidget(btnAutoCode, 0, 2, 1, 2);
-    edtName = edit(this, "edtName");
-    edtIMCode = edit(this, "edtIMCode");
+    edtName = NamedEdit(this, "edtName");
+    edtIMCode = NamedEdit(this, "edtIMCode");
     edtIMCode->setReadOnly(true);
-    cbbSex = fixedList(this, "cbbSex", {QStringLiteral("男性"), QStringLiteral("女性"), QStringLiteral("未知")});
+    cbbSex = FixedList(this, "cbbSex", {QStringLiteral("男性"), QStringLiteral("女性"), QStringLiteral("未知")});
     dDate = new QDateEdit(this);
     dDate->setObjectName(QStringLiteral("dDate"));
     dDate->setCalendarPopup(true);
     dDate->setDisplayFormat(gDateFormat);
-    cbbState = fixedList(this, "cbbState", {QStringLiteral("在职"), QStringLiteral("离职")});
-    edtPhone = edit(this, "edtPhone");
-    edtAddr = edit(this, "edtAddr");
-    edtClass = edit(this, "edtClass");
+    cbbState = FixedList(this, "cbbState", {QStringLiteral("在职"), QStringLiteral("离职")});
+    edtPhone = NamedEdit(this, "edtPhone");
+    edtAddr = NamedEdit(this, "edtAddr");
+    edtClass = NamedEdit(this, "edtClass");
     edtClass->setReadOnly(true);
     QAction* pick = edtClass->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("actClass"));
@@ -80,21 +64,10 @@ TfrmEditEmployee::TfrmEditEmployee(QWidget* parent) : TfrmBaseBaseInfoInput(pare
 }
 
 void TfrmEditEmployee::fillAutoCode() {
-    std::optional<QString> code;
-    try {
-        code = GetAutoCode(dm->ADOCon, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"));
-    } catch (const DbError&) {
-    }
-    if (code && !code->isEmpty()) {
-        btnAutoCode->setChecked(true);
-        edtCode->setEnabled(false);
-        edtCode->setText(*code);
-        edtName->setFocus();
-    } else {
-        btnAutoCode->setChecked(false);
-        edtCode->setEnabled(true);
-        edtCode->clear();
-    }
+    const auto next = [] {
+        return GetAutoCode(dm->ADOCon, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"));
+    };
+    if (!FillAutoCode(btnAutoCode, edtName, next)) edtCode->clear();
 }
 
 void TfrmEditEmployee::AddRecord() {
@@ -156,25 +129,14 @@ void TfrmEditEmployee::ViewRecord(const QString& ACode) {
 }
 
 void TfrmEditEmployee::ChooseClass() {
-    if (!pickClass) return;
-    try {
-        edtClass->setText(pickClass(this, QStringLiteral("ZlEmployeeClass")).value_or(QString()));
-    } catch (const DbError& e) {
-        ErrorBox(e.message());
-    }
+    ChooseClassInto(edtClass, QStringLiteral("ZlEmployeeClass"));
 }
 
 void TfrmEditEmployee::AutoCodeClicked() {
     const bool on = btnAutoCode->isChecked();
     if (IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("AutoEmpCode"), on ? QStringLiteral("1") : QStringLiteral("0")))
         gAutoEmpCode = on;
-    if (on) {
-        fillAutoCode();
-    } else {
-        edtCode->setEnabled(true);
-        edtCode->clear();
-        edtCode->setFocus();
-    }
+    AutoCodeSwitched(on, [this] { fillAutoCode(); });
 }
 
 EmployeeInput TfrmEditEmployee::input() const {

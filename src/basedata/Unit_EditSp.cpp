@@ -28,18 +28,7 @@ TfrmEditSp::TfrmEditSp(QWidget* parent) : TfrmBaseBaseInfoInput(parent) {
     setObjectName(QStringLiteral("frmEditSp"));
     lblCode->setText(QStringLiteral("商品编码"));
 
-    auto* codeTools = new QWidget(this);
-    auto* tl = new QHBoxLayout(codeTools);
-    tl->setContentsMargins(0, 0, 0, 0);
-    btnAutoCode = new QCheckBox(QStringLiteral("自动编码"), codeTools);
-    btnAutoCode->setObjectName(QStringLiteral("btnAutoCode"));
-    btnEditCode = MakeButton(codeTools, "btnEditCode", QStringLiteral("修改编码"));
-    btnEditCode->setCursor(Qt::PointingHandCursor);
-    btnEditCode->hide();
-    tl->addWidget(btnAutoCode);
-    tl->addStretch(1);
-    tl->addWidget(btnEditCode);
-    Form->addWidget(codeTools, 0, 2, 1, 2);
+    AddCodeTools(btnAutoCode, btnEditCode);
 
     edtName = NamedEdit(this, "edtName");
     edtIMCode = NamedEdit(this, "edtIMCode");
@@ -94,21 +83,7 @@ bool TfrmEditSp::AddNew(QWidget* parent) {
 }
 
 void TfrmEditSp::fillAutoCode() {
-    std::optional<QString> code;
-    try {
-        code = products::NextCode(dm->ADOCon);
-    } catch (const DbError&) {
-    }
-    if (code && !code->isEmpty()) {
-        btnAutoCode->setChecked(true);
-        edtCode->setEnabled(false);
-        edtCode->setText(*code);
-        edtName->setFocus();
-    } else {
-        btnAutoCode->setChecked(false);
-        edtCode->setEnabled(true);
-        edtCode->setFocus();
-    }
+    if (!FillAutoCode(btnAutoCode, edtName, [] { return products::NextCode(dm->ADOCon); })) edtCode->setFocus();
 }
 
 void TfrmEditSp::AddRecord() {
@@ -175,12 +150,7 @@ void TfrmEditSp::ViewRecord(const QString& ACode) {
 }
 
 void TfrmEditSp::ChooseClass() {
-    if (!pickClass) return;
-    try {
-        edtClass->setText(pickClass(this, QStringLiteral("ZlSpClass")).value_or(QString()));
-    } catch (const DbError& e) {
-        ErrorBox(e.message());
-    }
+    ChooseClassInto(edtClass, QStringLiteral("ZlSpClass"));
 }
 
 void TfrmEditSp::ChooseLookup(QLineEdit* box, int type) {
@@ -198,13 +168,7 @@ void TfrmEditSp::ChooseLookup(QLineEdit* box, int type) {
 void TfrmEditSp::AutoCodeClicked() {
     const bool on = btnAutoCode->isChecked();
     if (!products::SetAutoCode(on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
-    if (on) {
-        fillAutoCode();
-    } else {
-        edtCode->setEnabled(true);
-        edtCode->clear();
-        edtCode->setFocus();
-    }
+    AutoCodeSwitched(on, [this] { fillAutoCode(); });
 }
 
 ProductRecord TfrmEditSp::input() const {
@@ -227,12 +191,6 @@ ProductRecord TfrmEditSp::input() const {
     return r;
 }
 
-void TfrmEditSp::focusOutcome(const Outcome& o) {
-    if (!o.text.isEmpty()) ShowOutcome(o);  // a question answered no has no text
-    FocusControl(o.focus);
-    if (o.focus == QStringLiteral("cbbState") && cbbState->isVisible()) cbbState->showPopup();
-}
-
 bool TfrmEditSp::CheckRecord() {
     ProductRecord r = input();
     Outcome o;
@@ -247,14 +205,14 @@ bool TfrmEditSp::CheckRecord() {
     edtHi->setText(r.high);
     edtLow->setText(r.low);
     if (!o.failed()) return true;
-    focusOutcome(o);
+    ShowOutcomeAndFocus(o, cbbState);
     return false;
 }
 
 bool TfrmEditSp::SaveNewRecord() {
     const Outcome o = products::Add(dm->ADOCon, input(), btnAutoCode->isChecked());
     if (o.failed()) {
-        focusOutcome(o);
+        ShowOutcomeAndFocus(o, cbbState);
         return false;
     }
     ++m_added;
@@ -266,20 +224,16 @@ bool TfrmEditSp::SaveEditedRecord() {
     r.code = m_code;
     const Outcome o = products::Save(dm->ADOCon, r);
     if (o.failed()) {
-        focusOutcome(o);
+        ShowOutcomeAndFocus(o, cbbState);
         return false;
     }
     return true;
 }
 
 void TfrmEditSp::RenameCode() {
-    if (FOpt != otEdit) return;
-    const std::optional<QString> answer = InputBox(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"));
-    if (!answer || answer->trimmed().isEmpty()) return;
-    const RenameResult r = products::Rename(dm->ADOCon, edtCode->text(), *answer, AskOperator());
-    if (!r.outcome.text.isEmpty()) ShowOutcome(r.outcome);
-    if (!r.renamed) return;
-    edtCode->setText(r.newCode);
-    m_code = r.newCode;
-    accept();
+    RenameCodeWith(
+        [](const QString& oldCode, const QString& newCode) {
+            return products::Rename(dm->ADOCon, oldCode, newCode, AskOperator());
+        },
+        m_code);
 }

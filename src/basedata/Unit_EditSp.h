@@ -60,7 +60,6 @@ private:
     void showRecord(const products::ProductRecord& r);
     bool load(const QString& code);
     void fillAutoCode();
-    void focusOutcome(const Outcome& o);
 
     QString m_code;  // the product being edited or shown
     int m_added = 0;

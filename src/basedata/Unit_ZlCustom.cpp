@@ -49,17 +49,8 @@ ListWindowSpec TfrmZlCustom::Spec() {
 }
 
 TfrmZlCustom::TfrmZlCustom(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Spec(), parent) {
-    btnClass->show();
-    btnRefresh->show();
-    btnPrint->setText(QStringLiteral("导入"));
-    btnPrint->setToolTip(QStringLiteral("从EXCEL文件导入往来单位"));
-    btnPrint->setEnabled(bool(importWindow));
-    btnPrint->show();
-    // "导入" has its own handler; PrintRecord stays empty, so "打印报表" does nothing.
-    disconnect(btnPrint, nullptr, this, nullptr);
-    connect(btnPrint, &QToolButton::clicked, this, [this] {
+    UseImportButton(QStringLiteral("从EXCEL文件导入往来单位"), bool(importWindow), [this] {
         if (importWindow) importWindow(this);
-        RefreshRecord({});
     });
     btnIMCode = AddToolButton("btnIMCode", QStringLiteral("生成拼音简码"));
     connect(btnIMCode, &QToolButton::clicked, this, &TfrmZlCustom::MakeIMCodes);
@@ -96,12 +87,9 @@ void TfrmZlCustom::AddRecord() {
 }
 
 void TfrmZlCustom::openDialog(bool view) {
-    if (!HasCurrentRow()) {
-        WarningBox(partners::kNoPartner);
-        return;
-    }
-    const QString code = DBGrid->value(QStringLiteral("CusCode")).toString();
-    if (code.trimmed().isEmpty()) return;
+    const std::optional<QString> current = CurrentCode(QStringLiteral("CusCode"), partners::kNoPartner);
+    if (!current || current->trimmed().isEmpty()) return;
+    const QString code = *current;
     try {
         TfrmEditCustom dlg(this);
         if (view) dlg.ViewRecord(code);
@@ -116,12 +104,10 @@ void TfrmZlCustom::EditRecord() { openDialog(false); }
 void TfrmZlCustom::ViewRecord() { openDialog(true); }
 
 void TfrmZlCustom::DelRecord() {
-    if (!HasCurrentRow()) {
-        WarningBox(partners::kNoPartner);
-        return;
-    }
+    const std::optional<QString> code = CurrentCode(QStringLiteral("CusCode"), partners::kNoPartner);
+    if (!code) return;
     bool deleted = false;
-    ShowOutcome(partners::Delete(db(), DBGrid->value(QStringLiteral("CusCode")).toString(), AskOperator(), &deleted));
+    ShowOutcome(partners::Delete(db(), *code, AskOperator(), &deleted));
     if (deleted) reload(true);
 }
 
@@ -134,12 +120,7 @@ void TfrmZlCustom::MakeIMCodes() {
     {
         // Every listed partner: tens of thousands take a second.
         ProcessWindow wait(QStringLiteral("正在生成拼音简码"));
-        DBGrid->fetchAll();
-        QStringList codes;
-        const int n = DBGrid->loadedRowCount();
-        codes.reserve(n);
-        for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("CusCode")).toString();
-        o = partners::RegenerateIMCodes(db(), codes);
+        o = partners::RegenerateIMCodes(db(), ListedValues(QStringLiteral("CusCode")));
     }
     reload(false);
     ShowOutcome(o);

@@ -49,19 +49,10 @@ ListWindowSpec TfrmZlEmployee::Spec() {
 }
 
 TfrmZlEmployee::TfrmZlEmployee(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Spec(), parent) {
-    btnClass->show();
-    btnRefresh->show();
-    btnPrint->setText(QStringLiteral("导入"));
-    btnPrint->setToolTip(QStringLiteral("从EXCEL文件导入职员信息"));
-    btnPrint->setEnabled(true);
-    btnPrint->show();
-    btnIMCode = AddToolButton("btnIMCode", QStringLiteral("生成拼音简码"));
-    // "导入" has its own handler; PrintRecord stays empty, so "打印报表" does nothing.
-    disconnect(btnPrint, nullptr, this, nullptr);
-    connect(btnPrint, &QToolButton::clicked, this, [this] {
+    UseImportButton(QStringLiteral("从EXCEL文件导入职员信息"), true, [this] {
         if (importWindow) importWindow(this);
-        RefreshRecord({});
     });
+    btnIMCode = AddToolButton("btnIMCode", QStringLiteral("生成拼音简码"));
     connect(btnIMCode, &QToolButton::clicked, this, &TfrmZlEmployee::MakeIMCodes);
 }
 
@@ -79,12 +70,9 @@ void TfrmZlEmployee::AddRecord() {
 }
 
 void TfrmZlEmployee::openDialog(bool view) {
-    if (!HasCurrentRow()) {
-        WarningBox(kNoRow);
-        return;
-    }
-    const QString code = DBGrid->value(QStringLiteral("EmpCode")).toString();
-    if (code.trimmed().isEmpty()) return;
+    const std::optional<QString> current = CurrentCode(QStringLiteral("EmpCode"), kNoRow);
+    if (!current || current->trimmed().isEmpty()) return;
+    const QString code = *current;
     {
         TfrmEditEmployee dlg(this);
         dlg.FRecord = DBGrid->currentRecord();

@@ -51,17 +51,8 @@ ListWindowSpec TfrmZlSp::Spec() {
 }
 
 TfrmZlSp::TfrmZlSp(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Spec(), parent) {
-    btnClass->show();
-    btnRefresh->show();
-    btnPrint->setText(QStringLiteral("导入"));
-    btnPrint->setToolTip(QStringLiteral("从EXCEL文件导入商品资料"));
-    btnPrint->setEnabled(bool(importWindow));
-    btnPrint->show();
-    // "导入" has its own handler; PrintRecord stays empty, so "打印报表" does nothing.
-    disconnect(btnPrint, nullptr, this, nullptr);
-    connect(btnPrint, &QToolButton::clicked, this, [this] {
+    UseImportButton(QStringLiteral("从EXCEL文件导入商品资料"), bool(importWindow), [this] {
         if (importWindow) importWindow(this);
-        RefreshRecord({});
     });
 
     btnBatch = AddToolButton("btnBatch", QStringLiteral("批量设置"));
@@ -134,12 +125,9 @@ void TfrmZlSp::AddRecord() {
 }
 
 void TfrmZlSp::openDialog(bool view) {
-    if (!HasCurrentRow()) {
-        WarningBox(products::kNoProduct);
-        return;
-    }
-    const QString code = DBGrid->value(QStringLiteral("SpCode")).toString();
-    if (code.trimmed().isEmpty()) return;
+    const std::optional<QString> current = CurrentCode(QStringLiteral("SpCode"), products::kNoProduct);
+    if (!current || current->trimmed().isEmpty()) return;
+    const QString code = *current;
     try {
         TfrmEditSp dlg(this);
         if (view) dlg.ViewRecord(code);
@@ -154,22 +142,15 @@ void TfrmZlSp::EditRecord() { openDialog(false); }
 void TfrmZlSp::ViewRecord() { openDialog(true); }
 
 void TfrmZlSp::DelRecord() {
-    if (!HasCurrentRow()) {
-        WarningBox(products::kNoProduct);
-        return;
-    }
+    const std::optional<QString> code = CurrentCode(QStringLiteral("SpCode"), products::kNoProduct);
+    if (!code) return;
     bool deleted = false;
-    ShowOutcome(products::Delete(db(), DBGrid->value(QStringLiteral("SpCode")).toString(), AskOperator(), &deleted));
+    ShowOutcome(products::Delete(db(), *code, AskOperator(), &deleted));
     if (deleted) reload(true);
 }
 
 QStringList TfrmZlSp::listedCodes() {
-    QStringList codes;
-    if (!DBGrid->isOpen()) return codes;
-    DBGrid->fetchAll();
-    const int n = DBGrid->loadedRowCount();
-    for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("SpCode")).toString();
-    return codes;
+    return ListedValues(QStringLiteral("SpCode"));
 }
 
 void TfrmZlSp::finishBulk(const Outcome& o) {
