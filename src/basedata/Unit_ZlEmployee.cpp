@@ -112,11 +112,8 @@ void TfrmZlEmployee::MakeIMCodes() {
         WarningBox(kNoRow);
         return;
     }
-    QStringList codes;
-    const int n = DBGrid->rowCount();
-    for (int i = 0; i < n; ++i) codes << DBGrid->value(i, QStringLiteral("EmpCode")).toString();
     try {
-        MakeEmployeeIMCodes(db(), codes);
+        MakeEmployeeIMCodes(db(), ListedValues(QStringLiteral("EmpCode")));  // every listed row, loaded or not
     } catch (const DbError& e) {
         ErrorBox(QStringLiteral("错误:") + e.message());
         return;
