@@ -144,7 +144,7 @@ PickerQuery productListQuery(int ckId, const QList<int>& classIds) {
 
 PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key) {
     if (key.trimmed().isEmpty()) return productListQuery(ckId);
-    // Code, name, specification, barcode, pinyin, brand and colour at once
+    // Code, name, model (规格型号), barcode, pinyin, brand and colour at once
     // (the server keeps a trigram index over them).
     const auto [condition, value] = SearchTextCondition(engine, QStringLiteral("ZlSpInfo"), QStringLiteral("p"), kKey, key.trimmed());
     return productQuery(ckId, enabledProduct() + QStringLiteral(" AND ") + condition,

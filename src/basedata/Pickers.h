@@ -73,12 +73,12 @@ PickedProduct productFromRecord(const QVariantMap& record, bool withStock);
 
 // Enabled products of the given categories (empty: every category), by code.
 PickerQuery productListQuery(int ckId, const QList<int>& classIds = {});
-// The picker's search box: enabled products whose code, name, specification,
+// The picker's search box: enabled products whose code, name, model,
 // barcode, pinyin initials, brand or colour contain the key. A blank key
 // lists every enabled product.
 PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key);
 // The search typed into the code cell of a bill line: enabled products whose
-// pinyin initials, name or specification contain the text, or whose code is
+// pinyin initials, name or model (规格型号) contain the text, or whose code is
 // the text.
 PickerQuery productCellSearchQuery(int ckId, const QString& text);
 // Enabled products with exactly this barcode (a scan).

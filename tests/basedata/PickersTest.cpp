@@ -158,7 +158,7 @@ TEST_P(PickerQueriesTest, ProductSearchFindsExactlyTheTypedText) {
         {"6903", S({"S00003"})},      // barcode
         {"s00001", S({"S00001"})},    // code
         {"可乐", S({"S00001"})},      // name; the disabled 百事可乐 stays out
-        {"500ML", enabled},           // specification
+        {"500ML", enabled},           // model (规格型号)
         {"  橙汁 ", S({"S00003"})},   // trimmed
         {"\\", S({})},
         {"", enabled},
