@@ -1,0 +1,361 @@
+#include "reports/ReportTemplate.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace report {
+
+const Band* ReportTemplate::band(BandKind kind) const {
+    for (const Band& b : bands)
+        if (b.kind == kind) return &b;
+    return nullptr;
+}
+
+QPageLayout ReportTemplate::pageLayout() const {
+    return QPageLayout(pageSize, orientation, margins, QPageLayout::Millimeter);
+}
+
+QString ReportError::text() const {
+    QString where = file.isEmpty() ? QStringLiteral("报表模板") : file;
+    if (line > 0) where += QStringLiteral(" 第 %1 行").arg(line);
+    return where + QStringLiteral("：") + reason;
+}
+
+namespace {
+
+// Recursive-descent reader of one bracketed expression.
+class ExprReader {
+public:
+    ExprReader(const QString& s, qsizetype pos) : s_(s), pos_(pos) {}
+    qsizetype pos() const { return pos_; }
+    QString reason;
+
+    std::shared_ptr<Expr> expr() {
+        skipSpace();
+        if (atEnd()) return fail(QStringLiteral("表达式不完整"));
+        const QChar c = s_[pos_];
+        if (c == u'\'') return stringLiteral();
+        if (c.isDigit() || c == u'-' || c == u'.') return number();
+        if (!isIdentChar(c)) return fail(QStringLiteral("表达式中出现意外的字符“%1”").arg(c));
+        const QString id = ident();
+        skipSpace();
+        if (!atEnd() && s_[pos_] == u'.') {
+            if (id != QStringLiteral("主表") && id != QStringLiteral("从表"))
+                return fail(QStringLiteral("未知的数据集“%1”，只有“主表”和“从表”").arg(id));
+            ++pos_;
+            skipSpace();
+            auto e = std::make_shared<Expr>();
+            e->kind = Expr::Kind::Field;
+            e->dataset = id;
+            if (!atEnd() && s_[pos_] == u'"') {
+                const qsizetype end = s_.indexOf(u'"', pos_ + 1);
+                if (end < 0) return fail(QStringLiteral("字段名缺少结尾的双引号"));
+                e->name = s_.mid(pos_ + 1, end - pos_ - 1);
+                pos_ = end + 1;
+            } else if (!atEnd() && isIdentChar(s_[pos_])) {
+                e->name = ident();
+            }
+            if (e->name.isEmpty()) return fail(QStringLiteral("数据集“%1”后缺少字段名").arg(id));
+            return e;
+        }
+        if (!atEnd() && s_[pos_] == u'(') {
+            ++pos_;
+            auto e = std::make_shared<Expr>();
+            e->kind = Expr::Kind::Function;
+            e->name = id;
+            e->arg = expr();
+            if (!e->arg) return nullptr;
+            skipSpace();
+            if (atEnd() || s_[pos_] != u')') return fail(QStringLiteral("函数 %1 缺少右括号").arg(id));
+            ++pos_;
+            return e;
+        }
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Variable;
+        e->name = id;
+        return e;
+    }
+
+    void skipSpace() {
+        while (!atEnd() && s_[pos_].isSpace()) ++pos_;
+    }
+    bool atEnd() const { return pos_ >= s_.size(); }
+
+private:
+    static bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+    QString ident() {
+        const qsizetype start = pos_;
+        while (!atEnd() && isIdentChar(s_[pos_])) ++pos_;
+        return s_.mid(start, pos_ - start);
+    }
+
+    std::shared_ptr<Expr> stringLiteral() {
+        // 'text', a doubled quote stands for one quote.
+        QString out;
+        ++pos_;
+        while (!atEnd()) {
+            if (s_[pos_] == u'\'') {
+                if (pos_ + 1 < s_.size() && s_[pos_ + 1] == u'\'') {
+                    out += u'\'';
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                auto e = std::make_shared<Expr>();
+                e->kind = Expr::Kind::String;
+                e->text = out;
+                return e;
+            }
+            out += s_[pos_++];
+        }
+        return fail(QStringLiteral("文字缺少结尾的单引号"));
+    }
+
+    std::shared_ptr<Expr> number() {
+        const qsizetype start = pos_;
+        if (s_[pos_] == u'-') ++pos_;
+        while (!atEnd() && (s_[pos_].isDigit() || s_[pos_] == u'.')) ++pos_;
+        bool ok = false;
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Number;
+        e->text = s_.mid(start, pos_ - start);
+        e->number = e->text.toDouble(&ok);
+        if (!ok) return fail(QStringLiteral("数字“%1”无效").arg(e->text));
+        return e;
+    }
+
+    std::shared_ptr<Expr> fail(const QString& why) {
+        if (reason.isEmpty()) reason = why;
+        return nullptr;
+    }
+
+    const QString& s_;
+    qsizetype pos_;
+};
+
+bool readBool(const QXmlStreamAttributes& a, const QString& name, bool dflt) {
+    if (!a.hasAttribute(name)) return dflt;
+    const QString v = a.value(name).toString().trimmed().toLower();
+    return v == u"true" || v == u"1" || v == u"yes";
+}
+
+struct Parser {
+    QXmlStreamReader xml;
+    QString file;
+    ReportError error;
+    bool failed = false;
+
+    void fail(const QString& reason) {
+        if (failed) return;
+        failed = true;
+        error = {file, xml.lineNumber(), reason};
+    }
+
+    double number(const QXmlStreamAttributes& a, const QString& name, double dflt) {
+        if (!a.hasAttribute(name)) return dflt;
+        bool ok = false;
+        const double v = a.value(name).toString().trimmed().toDouble(&ok);
+        if (!ok || v < 0) fail(QStringLiteral("属性 %1 的值“%2”不是非负数").arg(name, a.value(name)));
+        return v;
+    }
+
+    void readPage(ReportTemplate& t) {
+        const auto a = xml.attributes();
+        if (a.hasAttribute(QStringLiteral("size"))) {
+            const QString size = a.value(QStringLiteral("size")).toString().trimmed();
+            const QStringList wh = size.split(u'x');
+            if (wh.size() == 2) {
+                bool okW = false, okH = false;
+                const double w = wh[0].toDouble(&okW), h = wh[1].toDouble(&okH);
+                if (!okW || !okH || w <= 0 || h <= 0) return fail(QStringLiteral("纸张尺寸“%1”无效").arg(size));
+                t.pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+            } else {
+                static const QHash<QString, QPageSize::PageSizeId> named{
+                    {"a4", QPageSize::A4}, {"a5", QPageSize::A5}, {"a3", QPageSize::A3},
+                    {"b5", QPageSize::B5}, {"letter", QPageSize::Letter}};
+                const auto it = named.find(size.toLower());
+                if (it == named.end()) return fail(QStringLiteral("未知的纸张“%1”").arg(size));
+                t.pageSize = QPageSize(*it);
+            }
+        }
+        const QString o = a.value(QStringLiteral("orientation")).toString().trimmed().toLower();
+        if (o == u"landscape") t.orientation = QPageLayout::Landscape;
+        else if (!o.isEmpty() && o != u"portrait") return fail(QStringLiteral("未知的方向“%1”").arg(o));
+        if (a.hasAttribute(QStringLiteral("margins"))) {
+            const QStringList m = a.value(QStringLiteral("margins")).toString().split(u',');
+            bool ok = m.size() == 4;
+            double v[4] = {};
+            for (int i = 0; ok && i < 4; ++i) v[i] = m[i].trimmed().toDouble(&ok);
+            if (!ok) return fail(QStringLiteral("页边距应为“左,上,右,下”四个毫米数"));
+            t.margins = QMarginsF(v[0], v[1], v[2], v[3]);
+        }
+        t.fontFamily = a.value(QStringLiteral("font")).toString();
+        xml.skipCurrentElement();
+    }
+
+    void readText(Item& it, const QString& text) {
+        QString reason;
+        if (!parseText(text, it.parts, reason)) fail(reason);
+    }
+
+    bool readItem(Item& it, const ReportTemplate& t) {
+        const auto a = xml.attributes();
+        const auto name = xml.name();
+        it.line = int(xml.lineNumber());
+        it.x = number(a, QStringLiteral("x"), 0);
+        it.y = number(a, QStringLiteral("y"), 0);
+        it.w = number(a, QStringLiteral("w"), 0);
+        it.h = number(a, QStringLiteral("h"), 0);
+        it.penWidth = number(a, QStringLiteral("pen"), 0.2);
+        if (name == u"text") {
+            it.kind = ItemKind::Text;
+            it.format = a.value(QStringLiteral("format")).toString();
+            it.fontFamily = a.hasAttribute(QStringLiteral("font")) ? a.value(QStringLiteral("font")).toString() : t.fontFamily;
+            it.fontSize = number(a, QStringLiteral("size"), 9);
+            it.bold = readBool(a, QStringLiteral("bold"), false);
+            it.frame = readBool(a, QStringLiteral("frame"), false);
+            it.wrap = readBool(a, QStringLiteral("wrap"), false);
+            const QString h = a.value(QStringLiteral("align")).toString().toLower();
+            const QString v = a.value(QStringLiteral("valign")).toString().toLower();
+            Qt::Alignment al = h == u"center" ? Qt::AlignHCenter : h == u"right" ? Qt::AlignRight : Qt::AlignLeft;
+            al |= v == u"top" ? Qt::AlignTop : v == u"bottom" ? Qt::AlignBottom : Qt::AlignVCenter;
+            it.align = al;
+            const int line = it.line;
+            const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (xml.hasError()) return false;
+            QString reason;
+            if (!parseText(text, it.parts, reason)) {
+                failed = true;
+                error = {file, line, reason};
+            }
+            return true;
+        }
+        if (name == u"line" || name == u"box") {
+            it.kind = name == u"line" ? ItemKind::Line : ItemKind::Box;
+            if (name == u"line") {
+                // Lines are given by their two ends.
+                it.x = number(a, QStringLiteral("x1"), 0);
+                it.y = number(a, QStringLiteral("y1"), 0);
+                it.w = number(a, QStringLiteral("x2"), 0) - it.x;
+                it.h = number(a, QStringLiteral("y2"), 0) - it.y;
+            }
+            xml.skipCurrentElement();
+            return true;
+        }
+        if (name == u"barcode") {
+            it.kind = ItemKind::Barcode;
+            it.symbology = a.hasAttribute(QStringLiteral("type")) ? a.value(QStringLiteral("type")).toString().toLower() : QStringLiteral("code128");
+            static const QStringList known{"code128", "ean13", "code39", "qrcode"};
+            if (!known.contains(it.symbology)) {
+                fail(QStringLiteral("未知的条码类型“%1”").arg(it.symbology));
+                return true;
+            }
+            it.humanReadable = readBool(a, QStringLiteral("text-below"), true);
+            it.fontFamily = t.fontFamily;
+            readText(it, a.value(QStringLiteral("value")).toString());
+            xml.skipCurrentElement();
+            return true;
+        }
+        fail(QStringLiteral("未知的元素 <%1>").arg(name));
+        return true;
+    }
+
+    void readBand(ReportTemplate& t) {
+        static const QHash<QString, BandKind> kinds{
+            {"title", BandKind::Title},           {"pageHeader", BandKind::PageHeader},
+            {"masterHeader", BandKind::MasterHeader}, {"detailHeader", BandKind::DetailHeader},
+            {"detail", BandKind::Detail},         {"blank", BandKind::Blank},
+            {"summary", BandKind::Summary},       {"pageFooter", BandKind::PageFooter}};
+        const auto a = xml.attributes();
+        const QString kind = a.value(QStringLiteral("kind")).toString();
+        const auto k = kinds.find(kind);
+        if (k == kinds.end()) return fail(QStringLiteral("未知的区域类型“%1”").arg(kind));
+        if (t.band(*k)) return fail(QStringLiteral("区域“%1”出现了两次").arg(kind));
+        Band b;
+        b.kind = *k;
+        b.height = number(a, QStringLiteral("height"), 0);
+        while (!failed && xml.readNextStartElement()) {
+            Item it;
+            if (!readItem(it, t)) return;
+            b.items.append(it);
+        }
+        t.bands.append(b);
+    }
+
+    ParseResult run(const QByteArray& data) {
+        xml.addData(data);
+        ReportTemplate t;
+        t.file = file;
+        if (!xml.readNextStartElement()) {
+            if (!xml.hasError()) fail(QStringLiteral("文件为空"));
+        } else if (xml.name() != u"report") {
+            fail(QStringLiteral("根元素应为 <report>，而不是 <%1>").arg(xml.name()));
+        } else {
+            t.name = xml.attributes().value(QStringLiteral("name")).toString();
+            while (!failed && xml.readNextStartElement()) {
+                if (xml.name() == u"page") readPage(t);
+                else if (xml.name() == u"band") readBand(t);
+                else fail(QStringLiteral("未知的元素 <%1>").arg(xml.name()));
+            }
+        }
+        if (!failed && xml.hasError()) {
+            failed = true;
+            error = {file, xml.lineNumber(), xml.errorString()};
+        }
+        if (failed) return {std::nullopt, error};
+        return {std::move(t), {}};
+    }
+};
+
+}  // namespace
+
+bool parseText(const QString& text, QList<TextPart>& parts, QString& reason) {
+    QString literal;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c != u'[') {
+            literal += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == u'[') {
+            literal += u'[';
+            i += 2;
+            continue;
+        }
+        ExprReader r(text, i + 1);
+        auto e = r.expr();
+        if (!e) {
+            reason = r.reason;
+            return false;
+        }
+        r.skipSpace();
+        if (r.atEnd() || text[r.pos()] != u']') {
+            reason = QStringLiteral("“%1”缺少右方括号").arg(text.mid(i, 40));
+            return false;
+        }
+        if (!literal.isEmpty()) parts.append({literal, nullptr});
+        literal.clear();
+        parts.append({QString(), e});
+        i = r.pos() + 1;
+    }
+    if (!literal.isEmpty()) parts.append({literal, nullptr});
+    return true;
+}
+
+ParseResult parseTemplate(const QByteArray& xml, const QString& file) {
+    Parser p;
+    p.file = file;
+    return p.run(xml);
+}
+
+ParseResult loadTemplate(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {std::nullopt, {path, 0, QStringLiteral("无法打开文件：%1").arg(f.errorString())}};
+    return parseTemplate(f.readAll(), path);
+}
+
+}  // namespace report

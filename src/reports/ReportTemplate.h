@@ -1,0 +1,97 @@
+#pragma once
+// Report templates: the XML band format described in docs/report-format.md,
+// parsed into bands and items. Text items are split once, at load, into
+// literal pieces and bracketed expressions; values found at print time are
+// inserted as plain text and never read as template text again.
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace report {
+
+// An expression inside "[...]".
+struct Expr {
+    enum class Kind { Field, Variable, Function, Number, String };
+    Kind kind = Kind::String;
+    QString dataset;  // Field: "主表" or "从表"
+    QString name;     // Field name, variable name or function name
+    QString text;     // String literal, or the number as written
+    double number = 0;
+    std::shared_ptr<Expr> arg;  // Function: its one argument
+};
+
+// A piece of a text: literal text, or an expression to evaluate.
+struct TextPart {
+    QString literal;
+    std::shared_ptr<Expr> expr;  // null for literal pieces
+};
+
+enum class ItemKind { Text, Line, Box, Barcode };
+
+// One item of a band. Coordinates in millimetres, relative to the band.
+struct Item {
+    ItemKind kind = ItemKind::Text;
+    double x = 0, y = 0, w = 0, h = 0;   // Line: from (x, y) to (x + w, y + h)
+    QList<TextPart> parts;               // Text and Barcode: what to print or encode
+    QString format;                      // display format of numbers and dates
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QString fontFamily;
+    double fontSize = 9;                 // points
+    bool bold = false;
+    bool frame = false;                  // Text: a box around the cell
+    bool wrap = false;
+    double penWidth = 0.2;               // Line, Box, frames: millimetres
+    QString symbology = QStringLiteral("code128");  // Barcode
+    bool humanReadable = true;           // Barcode: print the encoded text below the bars
+    int line = 0;                        // line in the template file
+};
+
+enum class BandKind { Title, PageHeader, MasterHeader, DetailHeader, Detail, Blank, Summary, PageFooter };
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    double height = 0;  // millimetres
+    QList<Item> items;
+};
+
+struct ReportTemplate {
+    QString name;
+    QString file;
+    QPageSize pageSize{QPageSize::A4};
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10, 10, 10, 10};  // millimetres: left, top, right, bottom
+    QString fontFamily;                 // default of text items
+    QList<Band> bands;
+
+    const Band* band(BandKind kind) const;
+    QPageLayout pageLayout() const;
+};
+
+// Where and why a template could not be read or printed.
+struct ReportError {
+    QString file;
+    qint64 line = 0;
+    QString reason;
+    QString text() const;  // "file 第 N 行：reason"
+};
+
+struct ParseResult {
+    std::optional<ReportTemplate> tpl;
+    ReportError error;  // set when tpl is empty
+    bool ok() const { return tpl.has_value(); }
+};
+
+// Reads a template; `file` names it in error texts.
+ParseResult parseTemplate(const QByteArray& xml, const QString& file = {});
+ParseResult loadTemplate(const QString& path);
+
+// Splits the text of an item into literal parts and "[...]" expressions.
+// "[[" stands for a literal "[". On failure returns false and sets `reason`.
+bool parseText(const QString& text, QList<TextPart>& parts, QString& reason);
+
+}  // namespace report
