@@ -1,0 +1,178 @@
+// Report kinds: every template file that exists and parses, the data a bill
+// template sees on both engines, and a purchase bill printed to PDF.
+#include "reports/ReportData.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportTemplate.h"
+
+#include "data/Fixed4.h"
+#include "data/Schema.h"
+#include "shell/Globals.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSourceReports = QStringLiteral(JXC_SOURCE_DIR "/resources/Reports/");
+
+TEST(ReportKinds, TableIsInEnumOrderAndEveryTemplateParses) {
+    int files = 0;
+    for (int i = 0; i < kBillTypeCount; ++i) {
+        const auto type = static_cast<TBillType>(i);
+        const ReportKind& k = reportKind(type);
+        EXPECT_EQ(k.type, type) << k.name;
+        TBillType back{};
+        ASSERT_TRUE(reportKindByName(QString::fromLatin1(k.name), &back)) << k.name;
+        EXPECT_EQ(back, type);
+        if (!k.isBill) continue;  // report layouts come with their report windows
+        for (const QString& file : k.files) {
+            EXPECT_TRUE(file.endsWith(QLatin1String(".fr3"))) << file.toStdString();
+            const report::ParseResult r = report::loadTemplate(kSourceReports + file);
+            EXPECT_TRUE(r.ok()) << file.toStdString() << ": " << r.error.text().toStdString();
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 14);  // 12 bill kinds, the sales bill with three layouts
+    EXPECT_EQ(reportKind(btSXCH).files.size(), 3);
+    EXPECT_TRUE(reportKind(btSpCos).files.isEmpty());
+    EXPECT_TRUE(reportKind(btJHFKCount).files.isEmpty());
+    EXPECT_EQ(reportKind(btCKFK).lineTable, QStringLiteral("JHFK_2"));
+    gAppPath = QStringLiteral("/prog/");
+    EXPECT_EQ(templatePath(btCKJH), QStringLiteral("/prog/Reports/采购进货.fr3"));
+    EXPECT_EQ(templatePath(btSXCH, 2), QStringLiteral("/prog/Reports/销售出货单三.fr3"));
+    EXPECT_TRUE(templatePath(btCusCos).isEmpty());
+}
+
+class ReportKindsDbTest : public EngineTest {
+protected:
+    // A purchase bill of two lines and a third whose product was removed,
+    // in warehouse "一号仓".
+    void insertPurchase() {
+        createAccountSet(db());
+        db().exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName) VALUES (:n)"), {{":n", QStringLiteral("一号仓")}});
+        ckId = db().scalar(QStringLiteral("SELECT ID FROM ZlCKInfo")).toInt();
+        const struct { const char* code; const char* name; const char* sn; } products[] = {
+            {"SP001", "无线鼠标", "6901234567892"}, {"SP002", "机械键盘'[Line]", "6909876543210"}};
+        for (const auto& p : products)
+            db().exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpSN, SpPinPai) VALUES (:c, :n, :s, :b)"),
+                      {{":c", QString::fromUtf8(p.code)}, {":n", QString::fromUtf8(p.name)},
+                       {":s", QString::fromUtf8(p.sn)}, {":b", QStringLiteral("达利")}});
+        db().exec(QStringLiteral("INSERT INTO CKJH (BillCode, dDate, JhMan, TheUnit, BillMoney, GetedMoney, "
+                                 "NotGetMoney, BillQty, CKid, OperMan) "
+                                 "VALUES (:b, :d, :m, :u, :money, :geted, :notget, :qty, :ck, :op)"),
+                  {{":b", QStringLiteral("JH.20260301-00001")}, {":d", QDate(2026, 3, 1)},
+                   {":m", QStringLiteral("张三")}, {":u", QStringLiteral("华联商贸")},
+                   {":money", QStringLiteral("1250.5")}, {":geted", QStringLiteral("200")},
+                   {":notget", QStringLiteral("50.5")}, {":qty", QStringLiteral("12")}, {":ck", ckId},
+                   {":op", QStringLiteral("管理员")}});
+        // Inserted out of order: the lines come back by their number.
+        const struct { int sh; const char* code; const char* name; const char* qty; const char* money; } lines[] = {
+            {2, "SP002", "机械键盘'[Line]", "2", "450.5"}, {1, "SP001", "无线鼠标", "10", "800"},
+            {3, "SP404", "已删除商品", "1", "0"}};
+        for (const auto& l : lines)
+            db().exec(QStringLiteral("INSERT INTO CKJH_2 (BillCode, SpCode, SpName, SpQty, SpPrice, JK, JKPrice, "
+                                     "SpMoney, Sh) VALUES (:b, :c, :n, :q, :p, :jk, :p, :m, :sh)"),
+                      {{":b", QStringLiteral("JH.20260301-00001")}, {":c", QString::fromUtf8(l.code)},
+                       {":n", QString::fromUtf8(l.name)}, {":q", QString::fromUtf8(l.qty)},
+                       {":p", QStringLiteral("80")}, {":jk", QStringLiteral("1")},
+                       {":m", QString::fromUtf8(l.money)}, {":sh", l.sh}});
+    }
+    int ckId = 0;
+};
+
+TEST_P(ReportKindsDbTest, PurchaseBillMasterAndLines) {
+    insertPurchase();
+    bool found = false;
+    const report::ReportData data = readBillData(db(), btCKJH, QStringLiteral("  JH.20260301-00001 "), &found);
+    ASSERT_TRUE(found);
+    const QVariantMap& m = data.master;
+    const struct { const char* key; QVariant value; } masterCases[] = {
+        {"BillCode", QStringLiteral("JH.20260301-00001")}, {"dDate", QDate(2026, 3, 1)},
+        {"TheUnit", QStringLiteral("华联商贸")}, {"BillMoney", QStringLiteral("1250.5")},
+        {"YMoney", QStringLiteral("1200")}, {"NoPay", QStringLiteral("1000")}, {"CKid", ckId},
+        {"IsSH", false}};
+    for (const auto& c : masterCases)
+        EXPECT_EQ(m.value(QString::fromLatin1(c.key)), c.value) << c.key;
+
+    // The removed product's line is left out.
+    ASSERT_EQ(data.detail.size(), 2);
+    EXPECT_EQ(data.detail[0].value(QStringLiteral("序号")).toInt(), 1);
+    EXPECT_EQ(data.detail[0].value(QStringLiteral("商品名称")).toString(), QStringLiteral("无线鼠标"));
+    EXPECT_EQ(data.detail[0].value(QStringLiteral("条码")).toString(), QStringLiteral("6901234567892"));
+    EXPECT_EQ(data.detail[0].value(QStringLiteral("品牌")).toString(), QStringLiteral("达利"));
+    EXPECT_EQ(data.detail[1].value(QStringLiteral("金额")).toString(), QStringLiteral("450.5"));
+    EXPECT_EQ(data.detail[1].value(QStringLiteral("数量")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(data.detail[0].size(), 14);
+
+    EXPECT_EQ(data.variables.value(QStringLiteral("RecordCount")).toInt(), 2);
+    EXPECT_EQ(data.variables.value(QStringLiteral("SumRow")).toInt(), 10);
+    EXPECT_EQ(data.functions.value(QStringLiteral("SmallToBig"))(QStringLiteral("1250.5")),
+              QStringLiteral("壹仟贰佰伍拾零元伍角零分"));
+    EXPECT_EQ(data.functions.value(QStringLiteral("GetCKName"))(ckId), QStringLiteral("一号仓"));
+
+    EXPECT_FALSE(readBillData(db(), btCKJH, QStringLiteral("JH.none"), &found).detail.size());
+    EXPECT_FALSE(found);
+}
+
+TEST_P(ReportKindsDbTest, EveryBillKindsQueriesRun) {
+    // Every bill kind's header and line query is valid SQL on this engine and
+    // gives the columns in the order the templates use.
+    createAccountSet(db());
+    const struct { TBillType type; const char* columns; } cases[] = {
+        {btCKJH, "商品编码,商品名称,规格型号,单位,单价,颜色,条码,品牌,数量,折扣,折后价,金额,备注,序号"},
+        {btSXTH, "商品编码,商品名称,规格型号,单位,颜色,条码,品牌,单价,数量,折扣,折后价,金额,备注,序号"},
+        {btCKDB, "商品编码,商品名称,规格型号,单位,颜色,条码,品牌,数量,单价,金额,备注,序号"},
+        {btKCPD, "商品编码,商品名称,规格型号,颜色,条码,品牌,实际库存,系统库存,单位,损溢数量,备注,序号"},
+        {btZCDJ, "费用项目,支出金额,备注,序号"},
+        {btCKFK, "业务单据号,单据类型,单据金额,已付金额,未付金额,本次付款,备注,序号"},
+    };
+    for (const auto& c : cases) {
+        QStringList aliases;
+        for (const LineColumn& col : billLineColumns(c.type)) aliases << col.alias;
+        EXPECT_EQ(aliases.join(u','), QString::fromUtf8(c.columns)) << reportKind(c.type).name;
+    }
+    for (int i = 0; i < kBillTypeCount; ++i) {
+        const auto type = static_cast<TBillType>(i);
+        if (!reportKind(type).isBill) continue;
+        EXPECT_NO_THROW(readBillMaster(db(), type, QStringLiteral("X")));
+        EXPECT_NO_THROW(readBillLines(db(), type, QStringLiteral("X")));
+    }
+}
+
+TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+    insertPurchase();
+    gCompanyName = QStringLiteral("恒达'[Page]商行");
+    const report::ReportData data = readBillData(db(), btCKJH, QStringLiteral("JH.20260301-00001"));
+    const report::ParseResult tpl = report::loadTemplate(kSourceReports + reportKind(btCKJH).files.first());
+    ASSERT_TRUE(tpl.ok()) << tpl.error.text().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = qEnvironmentVariableIsSet("JXC_KEEP_PDF") ? qEnvironmentVariable("JXC_KEEP_PDF")
+                                                                  : dir.filePath(QStringLiteral("bill.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        const report::RenderResult r = report::renderReport(*tpl.tpl, data, writer);
+        ASSERT_TRUE(r.ok) << r.error.text().toStdString();
+        EXPECT_EQ(r.pages, 1);
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // pdftotext gives some CJK glyphs as compatibility characters (⾦ for 金).
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    for (const char* expected : {"JH.20260301-00001", "无线鼠标", "机械键盘'[Line]", "壹仟贰佰伍拾零元伍角零分",
+                                 "一号仓", "恒达'[Page]商行", "1,250.50", "采购进货单", "张三", "管理员"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    gCompanyName.clear();
+}
+
+JXC_INSTANTIATE_ENGINES(ReportKindsDbTest);
+
+}  // namespace
