@@ -2,12 +2,16 @@
 
 #include "admin/DemoData.h"
 #include "data/Schema.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportTemplate.h"
 #include "shell/AccountSets.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPdfWriter>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <map>
@@ -28,6 +32,10 @@ const char* const kUsage =
     "  demo NAME [--products N] [--partners N] [--employees N] [--warehouses N] [--bill-lines N]\n"
     "                               add generated master data to an (empty) account set, and\n"
     "                               purchase and sales bills with N lines over the products\n"
+    "  print KIND NAME --bill NUMBER --pdf FILE\n"
+    "                               print a bill of account set NAME through its template in\n"
+    "                               Reports/ to a PDF file; KIND is CKJH, CKTH, SXCH, SXTH, SPRK,\n"
+    "                               SPCK, KCPD, SRDJ, ZCDJ, SXSK, CKFK or CKDB\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -55,7 +63,8 @@ struct Args {
 Args parse(const QStringList& args) {
     static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
                                        "--port", "--user", "--server-password-env", "--products",
-                                       "--partners", "--employees", "--warehouses", "--bill-lines"};
+                                       "--partners", "--employees", "--warehouses", "--bill-lines",
+                                       "--bill", "--pdf"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -143,6 +152,50 @@ int addDemo(const Database& db, const DemoSize& size, QTextStream& out) {
     return 0;
 }
 
+// Prints one bill to a PDF: the kind's template, the bill's data and the
+// company of the account set.
+int printBill(const Args& a, const Database& db, QTextStream& out, QTextStream& err) {
+    TBillType type{};
+    if (!reportKindByName(a.positional[0], &type) || !reportKind(type).isBill) {
+        err << "jxc-admin: " << a.positional[0] << " is not a bill kind\n";
+        return 2;
+    }
+    const QString bill = a.option("bill").value_or(QString()).trimmed();
+    const QString pdf = a.option("pdf").value_or(QString());
+    if (bill.isEmpty() || pdf.isEmpty()) {
+        err << "jxc-admin: print needs --bill NUMBER and --pdf FILE\n";
+        return 2;
+    }
+    const report::ParseResult tpl = report::loadTemplate(templatePath(type));
+    if (!tpl.ok()) {
+        err << "jxc-admin: " << tpl.error.text() << "\n";
+        return 1;
+    }
+    QSqlQuery company = db.exec(QStringLiteral(
+        "SELECT CompanyName, CompanyAddr, CompanyPhone, CompanyFax, CompanyMan, CompanyEMail FROM ZlCompany"));
+    if (company.next()) {
+        QString* const targets[] = {&gCompanyName, &gCompanyAddr, &gCompanyPhone,
+                                    &gCompanyFax, &gCompanyMan, &gCompanyEmail};
+        for (int i = 0; i < 6; ++i) *targets[i] = company.value(i).toString().trimmed();
+    }
+    company.finish();
+    bool found = false;
+    const report::ReportData data = readBillData(db, type, bill, &found);
+    if (!found) {
+        err << "jxc-admin: no bill " << bill << " in " << reportKind(type).headerTable << "\n";
+        return 1;
+    }
+    QPdfWriter writer(pdf);
+    writer.setTitle(reportKind(type).caption + QLatin1Char(' ') + bill);
+    const report::RenderResult r = report::renderReport(*tpl.tpl, data, writer);
+    if (!r.ok) {
+        err << "jxc-admin: " << r.error.text() << "\n";
+        return 1;
+    }
+    out << "printed " << bill << " (" << r.pages << (r.pages == 1 ? " page" : " pages") << ") to " << pdf << '\n';
+    return 0;
+}
+
 int listSets(const AccountSetList& list, QTextStream& out) {
     for (const AccountSetRow& r : list.load()) out << r.name << '\t' << r.created << '\t' << r.note << '\n';
     return 0;
@@ -162,6 +215,15 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
     int rc = 0;
     if (a.command == QLatin1String("list")) {
         rc = listSets(list, out);
+    } else if (a.command == QLatin1String("print")) {
+        if (!list.isRegistered(a.positional[1]) || !QFileInfo::exists(accountSetFile(a.positional[1]))) {
+            err << "jxc-admin: no account set named " << a.positional[1] << "\n";
+            list.close();
+            return 1;
+        }
+        Database db = Database::openExistingSqlite(accountSetFile(a.positional[1]), QStringLiteral("print"));
+        rc = printBill(a, db, out, err);
+        db.close();
     } else if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
         if (!size) return 2;
@@ -199,6 +261,12 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
                                              a.option("note").value_or(QString())),
                       out, err);
     if (a.command == QLatin1String("drop")) return finish(dropServerAccountSet(*server, a.positional[0]), out, err);
+    if (a.command == QLatin1String("print")) {
+        Database db = Database::openPostgres(*server, a.positional[1].trimmed(), QStringLiteral("print"));
+        const int rc = printBill(a, db, out, err);
+        db.close();
+        return rc;
+    }
     if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
         if (!size) return 2;
@@ -239,7 +307,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -247,6 +315,11 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (a.command == QLatin1String("create") || a.command == QLatin1String("drop") ||
             a.command == QLatin1String("demo")) {
             if (const int rc = needName(a, err)) return rc;
+        } else if (a.command == QLatin1String("print")) {
+            if (a.positional.size() != 2) {
+                err << "jxc-admin: print needs a bill kind and an account-set name\n";
+                return 2;
+            }
         } else if (!a.positional.isEmpty()) {
             err << "jxc-admin: " << a.command << " takes no arguments\n";
             return 2;

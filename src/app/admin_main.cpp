@@ -2,13 +2,31 @@
 #include "admin/AdminCommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
+#include <cstring>
+#include <memory>
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Printing lays text out with fonts, which needs a GUI application; it
+    // runs on the offscreen platform, so no display is needed.
+    bool print = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) != 0) {
+            print = std::strcmp(argv[i], "print") == 0;
+            break;
+        }
+    std::unique_ptr<QCoreApplication> app;
+    if (print) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments();
+    QStringList args = app->arguments();
     args.removeFirst();
     const int rc = RunAdminCommand(args, out, err);
     out.flush();

@@ -6,6 +6,7 @@
 #include "shell/Globals.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,6 +206,13 @@ void writeTemplateFile(const QString& file) {
 void initLocalFolder() {
     QDir root(gAppPath);
     for (const char* sub : {"data", "Backup", "GridDB", "Reports"}) root.mkpath(QLatin1String(sub));
+    // Report templates that ship beside the executables and are missing here;
+    // templates already in the folder may have been edited and stay.
+    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
+    const QDir reports(root.filePath(QStringLiteral("Reports")));
+    if (shipped.exists() && shipped.canonicalPath() != reports.canonicalPath())
+        for (const QString& file : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+            if (!reports.exists(file)) QFile::copy(shipped.filePath(file), reports.filePath(file));
     if (!QFileInfo::exists(accountListFile())) {
         Database db = Database::openSqlite(accountListFile() + QStringLiteral(".part"), QStringLiteral("init-list"));
         db.execScript(accountListStatements(Engine::SQLite));

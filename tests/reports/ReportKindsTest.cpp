@@ -6,11 +6,13 @@
 
 #include "data/Fixed4.h"
 #include "data/Schema.h"
+#include "shell/Config.h"
 #include "shell/Globals.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -174,5 +176,50 @@ TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
 }
 
 JXC_INSTANTIATE_ENGINES(ReportKindsDbTest);
+
+QString runAdmin(const QStringList& args, int* code) {
+    QProcess p;
+    p.start(QStringLiteral(JXC_ADMIN_EXE), args);
+    p.waitForFinished(60000);
+    *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+TEST(ReportKindsAdmin, PrintsABillOfAnAccountSetToPdf) {
+    // "init" puts the templates into a fresh program folder; "print" renders
+    // without a display.
+    QTemporaryDir home;
+    const QStringList at = {QStringLiteral("--home"), home.path()};
+    int code = -1;
+    runAdmin(QStringList{QStringLiteral("init")} + at, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Reports/采购进货.fr3"))));
+    runAdmin(QStringList{QStringLiteral("create"), QStringLiteral("样例")} + at, &code);
+    ASSERT_EQ(code, 0);
+    runAdmin(QStringList{QStringLiteral("demo"), QStringLiteral("样例"), QStringLiteral("--products"),
+                         QStringLiteral("5"), QStringLiteral("--bill-lines"), QStringLiteral("3")} + at, &code);
+    ASSERT_EQ(code, 0);
+    QString bill;
+    {
+        Database db = Database::openExistingSqlite(home.filePath(QStringLiteral("data/样例.MDB")),
+                                                   QStringLiteral("rk-admin"));
+        bill = db.scalar(QStringLiteral("SELECT min(BillCode) FROM CKJH")).toString();
+        db.close();
+    }
+    ASSERT_FALSE(bill.isEmpty());
+    const QString pdf = home.filePath(QStringLiteral("bill.pdf"));
+    const struct { QStringList args; int code; } cases[] = {
+        {{QStringLiteral("CKJH"), QStringLiteral("样例"), QStringLiteral("--bill"), bill, QStringLiteral("--pdf"), pdf}, 0},
+        {{QStringLiteral("CKJH"), QStringLiteral("样例"), QStringLiteral("--bill"), QStringLiteral("none"),
+          QStringLiteral("--pdf"), pdf}, 1},
+        {{QStringLiteral("NotGet"), QStringLiteral("样例"), QStringLiteral("--bill"), bill, QStringLiteral("--pdf"), pdf}, 2},
+        {{QStringLiteral("CKJH"), QStringLiteral("样例"), QStringLiteral("--pdf"), pdf}, 2},
+    };
+    for (const auto& c : cases) {
+        const QString output = runAdmin(QStringList{QStringLiteral("print")} + c.args + at, &code);
+        EXPECT_EQ(code, c.code) << c.args.join(u' ').toStdString() << ": " << output.toStdString();
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
 
 }  // namespace
