@@ -33,7 +33,6 @@ TEST(ReportKinds, TableIsInEnumOrderAndEveryTemplateParses) {
         TBillType back{};
         ASSERT_TRUE(reportKindByName(QString::fromLatin1(k.name), &back)) << k.name;
         EXPECT_EQ(back, type);
-        if (!k.isBill) continue;  // report layouts come with their report windows
         for (const QString& file : k.files) {
             EXPECT_TRUE(file.endsWith(QLatin1String(".fr3"))) << file.toStdString();
             const report::ParseResult r = report::loadTemplate(kSourceReports + file);
@@ -41,7 +40,7 @@ TEST(ReportKinds, TableIsInEnumOrderAndEveryTemplateParses) {
             ++files;
         }
     }
-    EXPECT_EQ(files, 14);  // 12 bill kinds, the sales bill with three layouts
+    EXPECT_EQ(files, 39);  // 37 kinds with a file, the sales bill with three layouts
     EXPECT_EQ(reportKind(btSXCH).files.size(), 3);
     EXPECT_TRUE(reportKind(btSpCos).files.isEmpty());
     EXPECT_TRUE(reportKind(btJHFKCount).files.isEmpty());
@@ -173,6 +172,20 @@ TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
                                  "一号仓", "恒达'[Page]商行", "1,250.50", "采购进货单", "张三", "管理员"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     gCompanyName.clear();
+
+    // Every template prints with the variables and functions on offer (an
+    // unknown variable or function would fail the print).
+    for (int i = 0; i < kBillTypeCount; ++i)
+        for (const QString& file : reportKind(static_cast<TBillType>(i)).files) {
+            const report::ParseResult t = report::loadTemplate(kSourceReports + file);
+            ASSERT_TRUE(t.ok()) << file.toStdString();
+            // JXC_KEEP_DIR keeps every printout, for looking at the layouts.
+            const QString keep = qEnvironmentVariable("JXC_KEEP_DIR");
+            QPdfWriter writer(keep.isEmpty() ? dir.filePath(QStringLiteral("all.pdf"))
+                                             : keep + QLatin1Char('/') + file + QStringLiteral(".pdf"));
+            const report::RenderResult r = report::renderReport(*t.tpl, data, writer);
+            EXPECT_TRUE(r.ok) << file.toStdString() << ": " << r.error.text().toStdString();
+        }
 }
 
 JXC_INSTANTIATE_ENGINES(ReportKindsDbTest);
