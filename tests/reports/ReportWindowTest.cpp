@@ -1,0 +1,295 @@
+// The report window: missing templates, the sales template choice, the
+// printer box and the template editor. The preview, print and design steps
+// are replaced, so nothing modal is shown.
+#include "reports/ReportKinds.h"
+#include "reports/Unit_Report.h"
+#include "shell/AccountSets.h"
+#include "shell/Config.h"
+#include "shell/Globals.h"
+#include "shell/IniFile.h"
+#include "shell/Messages.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kMissingAtOpen = QStringLiteral("报表文件不存在，请联系软件开发商。");
+
+QByteArray templateNamed(const QString& name) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<report name=\"%1\">\n"
+               "  <band kind=\"detail\" height=\"6\">\n"
+               "    <text x=\"0\" y=\"0\" w=\"40\" h=\"6\">[从表.\"商品名称\"]</text>\n"
+               "  </band>\n"
+               "</report>\n")
+        .arg(name)
+        .toUtf8();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program folder whose "Reports" holds only what a test writes there.
+struct EmptyHome {
+    TempHome home;
+    EmptyHome() {
+        QDir reports(gAppPath + QStringLiteral("Reports"));
+        reports.removeRecursively();
+        reports.mkpath(QStringLiteral("."));
+    }
+};
+
+const QVariantMap kMaster{{"单据编号", "XS-0001"}};
+const QList<QVariantMap> kLines{{{"商品名称", "电饭锅"}}, {{"商品名称", "电水壶"}}};
+
+// Opens the window with the caller's rows and runs `whileShown` once it is
+// on screen; the window is closed afterwards unless `whileShown` closed it.
+// Returns whether the window was shown.
+bool openWith(TfrmReport& frm, TBillType kind, const std::function<void()>& whileShown) {
+    bool shown = false;
+    QTimer::singleShot(0, &frm, [&] {
+        shown = frm.isVisible();
+        whileShown();
+        if (frm.isVisible()) frm.reject();
+    });
+    frm.ShowReport(kind, kMaster, kLines);
+    return shown;
+}
+
+// Records the template each preview got instead of showing it.
+struct PreviewLog {
+    QStringList names;
+    void attach(TfrmReport& frm) {
+        frm.previewAction = [this](const report::ReportTemplate& tpl, const report::ReportData& data) {
+            names << tpl.name;
+            EXPECT_EQ(data.detail.size(), 2);
+            return QString();
+        };
+    }
+};
+
+}  // namespace
+
+TEST(ReportWindow, MissingTemplateAtOpeningDoesNotShowTheWindow) {
+    struct Case {
+        const char* what;
+        TBillType kind;
+        bool writeTemplate;
+        bool shown;
+    } cases[] = {
+        {"bill kind, file present", btCKJH, true, true},
+        {"bill kind, file absent", btCKJH, false, false},
+        {"report kind, file present", btDayReport, true, true},
+        {"profit report: no template", btSpCos, false, false},
+        {"statistics: no template", btSXCHCount, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyHome home;
+        if (c.writeTemplate) writeFile(templatePath(c.kind), templateNamed("t"));
+        MessageRecorder rec;
+        TfrmReport frm;
+        EXPECT_EQ(openWith(frm, c.kind, [] {}), c.shown);
+        if (c.shown) {
+            EXPECT_TRUE(rec.messages.isEmpty());
+        } else {
+            ASSERT_EQ(rec.messages.size(), 1);
+            EXPECT_EQ(rec.messages[0].kind, MessageKind::Error);
+            EXPECT_EQ(rec.messages[0].caption, QStringLiteral("错误提示"));
+            EXPECT_EQ(rec.messages[0].text, kMissingAtOpen);
+        }
+    }
+}
+
+TEST(ReportWindow, SalesTemplateChoicePicksItsFileAndAMissingOneKeepsTheWindowOpen) {
+    EmptyHome home;
+    const QStringList files = reportKind(btSXCH).files;
+    ASSERT_EQ(files.size(), 3);
+    // Only the first and the third sales template exist.
+    writeFile(templatePath(btSXCH, 0), templateNamed("一"));
+    writeFile(templatePath(btSXCH, 2), templateNamed("三"));
+
+    struct Case {
+        int entry;
+        QString printed;  // template name previewed, empty: missing file
+    } cases[] = {{1, {}}, {2, QStringLiteral("三")}, {0, QStringLiteral("一")}};
+
+    MessageRecorder rec;
+    PreviewLog log;
+    TfrmReport frm;
+    log.attach(frm);
+    QStringList entries;
+    int selectedAtStart = -1;
+    openWith(frm, btSXCH, [&] {
+        for (int i = 0; i < frm.ltvReport->topLevelItemCount(); ++i)
+            entries << frm.ltvReport->topLevelItem(i)->text(0);
+        selectedAtStart = frm.ltvReport->indexOfTopLevelItem(frm.ltvReport->currentItem());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.entry);
+            rec.clear();
+            log.names.clear();
+            frm.setResult(QDialog::Rejected);
+            frm.ltvReport->setCurrentItem(frm.ltvReport->topLevelItem(c.entry));
+            frm.btnYes->click();
+            EXPECT_EQ(frm.FstrReportFileName(), templatePath(btSXCH, c.entry));
+            if (c.printed.isEmpty()) {
+                ASSERT_EQ(rec.messages.size(), 1);
+                EXPECT_EQ(rec.messages[0].text, QStringLiteral("报表文件不存在，请与软件开发商联系。(") +
+                                                    kMakerWebAddress + QStringLiteral(")"));
+                EXPECT_EQ(rec.messages[0].caption, QStringLiteral("错误提示"));
+                EXPECT_TRUE(log.names.isEmpty());
+                EXPECT_TRUE(frm.isVisible());
+            } else {
+                EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+                EXPECT_EQ(log.names, QStringList{c.printed});
+                EXPECT_EQ(frm.result(), QDialog::Accepted);
+            }
+        }
+    });
+    EXPECT_EQ(entries, (QStringList{"销售出货", "销售出货单二", "销售出货单三"}));
+    EXPECT_EQ(selectedAtStart, 0);
+}
+
+TEST(ReportWindow, PrinterBoxReadsAndSavesSysSetPrinter) {
+    EmptyHome home;
+    const QString key = QStringLiteral("Printer");
+    {
+        TfrmReport frm;  // no key yet
+        EXPECT_EQ(frm.ComboBox1->currentText(), QStringLiteral("请选择打印机"));
+    }
+    struct Case {
+        QString typed;
+        QString saved;  // what SysSet.ini holds afterwards
+    } cases[] = {
+        {QStringLiteral("  办公室打印机 "), QStringLiteral("办公室打印机")},
+        {QStringLiteral("   "), QStringLiteral("办公室打印机")},  // blank text is not written
+        {QStringLiteral("仓库打印机"), QStringLiteral("仓库打印机")},
+    };
+    for (const Case& c : cases) {
+        TfrmReport frm;
+        frm.ComboBox1->setEditText(c.typed);
+        EXPECT_EQ(IniFile(sysSetPath()).readString(cfg::SysSet, key), c.saved) << c.typed.toStdString();
+    }
+    // A new window starts with the saved printer; opening the list refills it
+    // with the installed printers and keeps (and does not rewrite) the text.
+    TfrmReport frm;
+    EXPECT_EQ(frm.ComboBox1->currentText(), QStringLiteral("仓库打印机"));
+    frm.printerNames = [] { return QStringList{"P1", "P2"}; };
+    frm.ComboBox1->showPopup();
+    frm.ComboBox1->hidePopup();
+    EXPECT_EQ(frm.ComboBox1->count(), 2);
+    EXPECT_EQ(frm.ComboBox1->itemText(1), QStringLiteral("P2"));
+    EXPECT_EQ(frm.ComboBox1->currentText(), QStringLiteral("仓库打印机"));
+
+    MessageRecorder rec;
+    frm.printerNames = []() -> QStringList { throw std::runtime_error("spooler down"); };
+    frm.ComboBox1->showPopup();
+    frm.ComboBox1->hidePopup();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("获取打印机失败：spooler down")});
+    EXPECT_EQ(frm.ComboBox1->currentText(), QStringLiteral("仓库打印机"));
+}
+
+TEST(ReportWindow, DirectPrintUsesTheChosenPrinter) {
+    struct Case {
+        QString text;
+        bool printed;
+        bool known;  // names an installed printer: no print dialog
+    } cases[] = {
+        {QString(), false, false},
+        {QStringLiteral("请选择打印机"), true, false},
+        {QStringLiteral("P2"), true, true},
+        {QStringLiteral("p2"), true, false},  // exact match only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EmptyHome home;
+        writeFile(templatePath(btCKJH), templateNamed("t"));
+        MessageRecorder rec;
+        TfrmReport frm;
+        frm.printerNames = [] { return QStringList{"P1", "P2"}; };
+        QStringList calls;
+        frm.printAction = [&](const report::ReportTemplate&, const report::ReportData&, const QString& name,
+                              bool known) {
+            calls << name + (known ? "+" : "-");
+            return QString();
+        };
+        bool openAfter = false;
+        openWith(frm, btCKJH, [&] {
+            frm.ComboBox1->setEditText(c.text);
+            frm.btnPrint->click();
+            frm.ComboBox1->hidePopup();
+            openAfter = frm.isVisible();
+        });
+        if (c.printed) {
+            EXPECT_EQ(calls, QStringList{c.text + (c.known ? "+" : "-")});
+            EXPECT_FALSE(openAfter);
+            EXPECT_TRUE(rec.messages.isEmpty());
+        } else {
+            EXPECT_TRUE(calls.isEmpty());
+            EXPECT_TRUE(openAfter);
+            ASSERT_EQ(rec.messages.size(), 1);
+            EXPECT_EQ(rec.messages[0].kind, MessageKind::Warning);
+            EXPECT_EQ(rec.messages[0].caption, QStringLiteral("系统警告"));
+            EXPECT_EQ(rec.messages[0].text, QStringLiteral("请选择打印机。"));
+        }
+    }
+}
+
+TEST(ReportWindow, DesignRejectsAMalformedTemplateWithItsLineAndTheNextActionReloads) {
+    EmptyHome home;
+    const QString path = templatePath(btCKJH);
+    writeFile(path, templateNamed("旧"));
+    const QByteArray before = readFile(path);
+
+    MessageRecorder rec;
+    {
+        TfrmReportDesign dlg(path);
+        EXPECT_EQ(dlg.edtXml->toPlainText().toUtf8(), before);
+        // Line 3 names a band kind the format does not have.
+        dlg.edtXml->setPlainText(QString::fromUtf8(before).replace("kind=\"detail\"", "kind=\"nonsense\""));
+        dlg.btnSave->click();
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(rec.messages[0].text.contains(QFileInfo(path).fileName())) << rec.messages[0].text.toStdString();
+        EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("第 3 行"))) << rec.messages[0].text.toStdString();
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+    }
+
+    // Through the window: the editor saves a new template, and the preview
+    // that follows prints it.
+    rec.clear();
+    TfrmReport frm;
+    PreviewLog log;
+    log.attach(frm);
+    frm.designAction = [](const QString& file) {
+        TfrmReportDesign dlg(file);
+        dlg.edtXml->setPlainText(QString::fromUtf8(templateNamed("新")));
+        return dlg.save() ? QString() : QStringLiteral("not saved");
+    };
+    openWith(frm, btCKJH, [&] {
+        frm.btnDes->click();
+        EXPECT_TRUE(frm.isVisible());
+        frm.btnYes->click();
+    });
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(log.names, QStringList{QStringLiteral("新")});
+}
