@@ -1,6 +1,7 @@
 // The report window: missing templates, the sales template choice, the
 // printer box and the template editor. The preview, print and design steps
 // are replaced, so nothing modal is shown.
+#include "data/Schema.h"
 #include "reports/ReportKinds.h"
 #include "reports/Unit_Report.h"
 #include "shell/AccountSets.h"
@@ -292,4 +293,51 @@ TEST(ReportWindow, DesignRejectsAMalformedTemplateWithItsLineAndTheNextActionRel
     });
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(log.names, QStringList{QStringLiteral("新")});
+}
+
+TEST(ReportWindow, BillNumberReadsTheBillOrWarnsWhenItIsMissing) {
+    EmptyHome home;
+    writeFile(templatePath(btCKJH), templateNamed("t"));
+    ScratchDb scratch(Engine::SQLite);
+    Database& db = scratch.db();
+    createAccountSet(db);
+    db.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName) VALUES (:c, :n)"),
+            {{":c", QStringLiteral("SP001")}, {":n", QStringLiteral("无线鼠标")}});
+    db.exec(QStringLiteral("INSERT INTO CKJH (BillCode, dDate) VALUES (:b, :d)"),
+            {{":b", QStringLiteral("JH-1")}, {":d", QDate(2026, 3, 1)}});
+    db.exec(QStringLiteral("INSERT INTO CKJH_2 (BillCode, SpCode, SpName, SpQty, Sh) VALUES (:b, :c, :n, 2, 1)"),
+            {{":b", QStringLiteral("JH-1")}, {":c", QStringLiteral("SP001")}, {":n", QStringLiteral("无线鼠标")}});
+
+    struct Case {
+        QString billCode;
+        bool shown;
+    } cases[] = {{QStringLiteral("  JH-1 "), true}, {QStringLiteral("JH-2"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.billCode.toStdString());
+        MessageRecorder rec;
+        TfrmReport frm(nullptr, &db);
+        QList<report::ReportData> previewed;
+        frm.previewAction = [&](const report::ReportTemplate&, const report::ReportData& data) {
+            previewed << data;
+            return QString();
+        };
+        bool shown = false;
+        QTimer::singleShot(0, &frm, [&] {
+            shown = frm.isVisible();
+            frm.btnYes->click();
+        });
+        const int result = frm.ShowReport(btCKJH, c.billCode);
+        EXPECT_EQ(shown, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(result, QDialog::Accepted);
+            ASSERT_EQ(previewed.size(), 1);
+            EXPECT_EQ(previewed[0].detail.size(), 1);
+            EXPECT_EQ(previewed[0].detail[0].value(QStringLiteral("商品名称")).toString(), QStringLiteral("无线鼠标"));
+            EXPECT_EQ(previewed[0].variables.value(QStringLiteral("RecordCount")).toInt(), 1);
+            EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+        } else {
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。")});
+        }
+    }
 }
