@@ -32,10 +32,14 @@ const char* const kUsage =
     "  demo NAME [--products N] [--partners N] [--employees N] [--warehouses N] [--bill-lines N]\n"
     "                               add generated master data to an (empty) account set, and\n"
     "                               purchase and sales bills with N lines over the products\n"
-    "  print KIND NAME --bill NUMBER --pdf FILE\n"
-    "                               print a bill of account set NAME through its template in\n"
-    "                               Reports/ to a PDF file; KIND is CKJH, CKTH, SXCH, SXTH, SPRK,\n"
-    "                               SPCK, KCPD, SRDJ, ZCDJ, SXSK, CKFK or CKDB\n"
+    "  print KIND NAME (--bill NUMBER | --sql SELECT) [--template N] [--from D --to D] --pdf FILE\n"
+    "                               print through the kind's template in Reports/ to a PDF file:\n"
+    "                               a bill of account set NAME (KIND CKJH, CKTH, SXCH, SXTH, SPRK,\n"
+    "                               SPCK, KCPD, SRDJ, ZCDJ, SXSK, CKFK or CKDB), or for a report\n"
+    "                               kind (StockView, BarCodeBySn, SXDetail, ...) the rows of a\n"
+    "                               SELECT, run read-only; --template 2 or 3 picks a sales bill's\n"
+    "                               second or third template; --from/--to (YYYY-MM-DD) give the\n"
+    "                               report period\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -64,7 +68,7 @@ Args parse(const QStringList& args) {
     static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
                                        "--port", "--user", "--server-password-env", "--products",
                                        "--partners", "--employees", "--warehouses", "--bill-lines",
-                                       "--bill", "--pdf"};
+                                       "--bill", "--pdf", "--sql", "--from", "--to", "--template"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -152,21 +156,46 @@ int addDemo(const Database& db, const DemoSize& size, QTextStream& out) {
     return 0;
 }
 
-// Prints one bill to a PDF: the kind's template, the bill's data and the
-// company of the account set.
-int printBill(const Args& a, const Database& db, QTextStream& out, QTextStream& err) {
+// Prints a bill (--bill) or the rows of a SELECT (--sql, report kinds) to a
+// PDF through the kind's template, with the company of the account set.
+int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream& err) {
     TBillType type{};
-    if (!reportKindByName(a.positional[0], &type) || !reportKind(type).isBill) {
-        err << "jxc-admin: " << a.positional[0] << " is not a bill kind\n";
+    if (!reportKindByName(a.positional[0], &type)) {
+        err << "jxc-admin: " << a.positional[0] << " is not a report kind\n";
         return 2;
     }
+    const ReportKind& kind = reportKind(type);
     const QString bill = a.option("bill").value_or(QString()).trimmed();
+    const QString sql = a.option("sql").value_or(QString()).trimmed();
     const QString pdf = a.option("pdf").value_or(QString());
-    if (bill.isEmpty() || pdf.isEmpty()) {
-        err << "jxc-admin: print needs --bill NUMBER and --pdf FILE\n";
+    if (pdf.isEmpty() || (kind.isBill ? bill.isEmpty() : sql.isEmpty())) {
+        err << "jxc-admin: print needs " << (kind.isBill ? "--bill NUMBER" : "--sql SELECT") << " and --pdf FILE\n";
         return 2;
     }
-    const report::ParseResult tpl = report::loadTemplate(templatePath(type));
+    QDate dates[2];
+    const char* const dateOptions[] = {"from", "to"};
+    for (int i = 0; i < 2; ++i) {
+        const QString text = a.option(dateOptions[i]).value_or(QString());
+        dates[i] = QDate::fromString(text, Qt::ISODate);
+        if (!text.isEmpty() && !dates[i].isValid()) {
+            err << "jxc-admin: --" << dateOptions[i] << " needs a date YYYY-MM-DD\n";
+            return 2;
+        }
+    }
+    if (kind.files.isEmpty()) {
+        err << "jxc-admin: " << kind.caption << " has no template\n";
+        return 1;
+    }
+    bool numbered = true;
+    const int templateNo = a.option("template").value_or(QStringLiteral("1")).toInt(&numbered);
+    if (!numbered || templateNo < 1 || templateNo > kind.files.size()) {
+        err << "jxc-admin: " << kind.caption << " has " << kind.files.size()
+            << (kind.files.size() == 1 ? " template" : " templates") << "; --template must be 1";
+        if (kind.files.size() > 1) err << " to " << kind.files.size();
+        err << '\n';
+        return 2;
+    }
+    const report::ParseResult tpl = report::loadTemplate(templatePath(type, templateNo - 1));
     if (!tpl.ok()) {
         err << "jxc-admin: " << tpl.error.text() << "\n";
         return 1;
@@ -179,20 +208,26 @@ int printBill(const Args& a, const Database& db, QTextStream& out, QTextStream& 
         for (int i = 0; i < 6; ++i) *targets[i] = company.value(i).toString().trimmed();
     }
     company.finish();
-    bool found = false;
-    const report::ReportData data = readBillData(db, type, bill, &found);
-    if (!found) {
-        err << "jxc-admin: no bill " << bill << " in " << reportKind(type).headerTable << "\n";
-        return 1;
+    report::ReportData data;
+    if (kind.isBill) {
+        bool found = false;
+        data = readBillData(db, type, bill, &found);
+        if (!found) {
+            err << "jxc-admin: no bill " << bill << " in " << kind.headerTable << "\n";
+            return 1;
+        }
+    } else {
+        data = readReportData(db, sql, dates[0], dates[1]);
     }
     QPdfWriter writer(pdf);
-    writer.setTitle(reportKind(type).caption + QLatin1Char(' ') + bill);
+    writer.setTitle(kind.isBill ? kind.caption + QLatin1Char(' ') + bill : kind.caption);
     const report::RenderResult r = report::renderReport(*tpl.tpl, data, writer);
     if (!r.ok) {
         err << "jxc-admin: " << r.error.text() << "\n";
         return 1;
     }
-    out << "printed " << bill << " (" << r.pages << (r.pages == 1 ? " page" : " pages") << ") to " << pdf << '\n';
+    out << "printed " << (kind.isBill ? bill : QStringLiteral("%1 rows").arg(data.detail.size())) << " ("
+        << r.pages << (r.pages == 1 ? " page" : " pages") << ") to " << pdf << '\n';
     return 0;
 }
 
@@ -222,7 +257,7 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
             return 1;
         }
         Database db = Database::openExistingSqlite(accountSetFile(a.positional[1]), QStringLiteral("print"));
-        rc = printBill(a, db, out, err);
+        rc = printReport(a, db, out, err);
         db.close();
     } else if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
@@ -263,7 +298,7 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("drop")) return finish(dropServerAccountSet(*server, a.positional[0]), out, err);
     if (a.command == QLatin1String("print")) {
         Database db = Database::openPostgres(*server, a.positional[1].trimmed(), QStringLiteral("print"));
-        const int rc = printBill(a, db, out, err);
+        const int rc = printReport(a, db, out, err);
         db.close();
         return rc;
     }
@@ -317,7 +352,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             if (const int rc = needName(a, err)) return rc;
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
-                err << "jxc-admin: print needs a bill kind and an account-set name\n";
+                err << "jxc-admin: print needs a report kind and an account-set name\n";
                 return 2;
             }
         } else if (!a.positional.isEmpty()) {

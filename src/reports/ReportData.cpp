@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -227,5 +228,36 @@ report::ReportData readBillData(const Database& db, TBillType type, const QStrin
         *found = !data.master.isEmpty();
     data.detail = readBillLines(db, type, billCode);
     addReportVariables(data, db);
+    return data;
+}
+
+report::ReportData readReportData(const Database& db, const QString& selectSql, const QDate& beginDate,
+                                  const QDate& endDate) {
+    report::ReportData data;
+    const bool sqlite = db.engine() == Engine::SQLite;
+    db.exec(sqlite ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("BEGIN READ ONLY"));
+    auto restore = qScopeGuard([&] {
+        try {
+            db.exec(sqlite ? QStringLiteral("PRAGMA query_only = OFF") : QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            // The connection is closed by the caller after a failure anyway.
+        }
+    });
+    QSqlQuery q = db.exec(selectSql);
+    const QSqlRecord rec = q.record();
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < rec.count(); ++i) {
+            QVariant v = q.value(i);
+            if (v.typeId() == QMetaType::Double)
+                if (auto f = Fixed4::fromVariant(v)) v = f->toString();
+            row.insert(rec.fieldName(i), v);
+        }
+        data.detail.push_back(row);
+    }
+    q.finish();
+    if (!data.detail.isEmpty())
+        data.master = data.detail.first();
+    addReportVariables(data, db, beginDate, endDate);
     return data;
 }

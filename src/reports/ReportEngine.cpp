@@ -73,6 +73,7 @@ struct Placed {
     double y;
     int row;
     int line;
+    double x = 0;  // column offset of a multi-column detail band
 };
 
 using Page = QList<Placed>;
@@ -113,9 +114,13 @@ QList<Page> layout(const ReportTemplate& t, const ReportData& d, double pageHeig
 
     newPage(detail != nullptr || blank != nullptr);
     if (detail) {
+        const int columns = std::max(1, detail->columns);
         for (int r = 0; r < d.detail.size(); ++r) {
-            fit(detail, true);
-            put(detail, r, r + 1);
+            const int column = r % columns;
+            if (column == 0) fit(detail, true);
+            pages.last().append(Placed{detail, y, r, r + 1, column * detail->columnWidth});
+            // The row of columns ends at its last column or at the last row.
+            if (column == columns - 1 || r == d.detail.size() - 1) y += detail->height;
             pageHasBody = true;
         }
     }
@@ -182,7 +187,7 @@ void paintBarcode(QPainter& p, const Item& it, const QRectF& r, const QString& v
 
 void paintBand(QPainter& p, const Band& b, double top, const Context& c, double k) {
     for (const Item& it : b.items) {
-        const QRectF r((it.x) * k, (top + it.y) * k, it.w * k, it.h * k);
+        const QRectF r(it.x * k, (top + it.y) * k, it.w * k, it.h * k);
         QPen pen(Qt::black);
         pen.setWidthF(std::max(0.0, it.penWidth) * k);
         p.setPen(pen);
@@ -287,7 +292,10 @@ RenderResult renderReport(const ReportTemplate& tpl, const ReportData& data, QPa
         if (i > 0) device.newPage();
         for (const Placed& pl : pages[i]) {
             Context c{&data, pl.row, pl.line, i + 1, int(pages.size())};
+            p.save();
+            p.translate(pl.x * k, 0);
             paintBand(p, *pl.band, pl.y, c, k);
+            p.restore();
         }
     }
     p.end();

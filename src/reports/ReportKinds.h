@@ -97,6 +97,14 @@ QList<QVariantMap> readBillLines(const Database& db, TBillType type, const QStri
 report::ReportData readBillData(const Database& db, TBillType type, const QString& billCode,
                                 bool* found = nullptr);
 
+// Report kinds: the rows of a report's own SELECT become "从表", the first
+// of them "主表". The statement runs read-only (it is the operator's text, as
+// in 'jxc-admin print --sql'): a write fails with the engine's error, thrown
+// as DbError. Whole-number and text values are kept; other numbers become
+// exact decimal text rounded to 4 places, as amounts are stored.
+report::ReportData readReportData(const Database& db, const QString& selectSql,
+                                  const QDate& beginDate = {}, const QDate& endDate = {});
+
 // The variables ("SumRow", "RecordCount", "htBeginDate", "htEndDate", the
 // company texts from the login state) and functions ("SmallToBig",
 // "GetCKName") offered to every template. RecordCount is set from detail.

@@ -275,6 +275,13 @@ struct Parser {
         Band b;
         b.kind = *k;
         b.height = number(a, QStringLiteral("height"), 0);
+        if (a.hasAttribute(QStringLiteral("columns"))) {
+            if (b.kind != BandKind::Detail) return fail(QStringLiteral("只有明细区域（detail）可以分栏"));
+            b.columns = int(number(a, QStringLiteral("columns"), 1));
+            b.columnWidth = number(a, QStringLiteral("columnWidth"), 0);
+            if (b.columns < 1 || b.columns > 20) return fail(QStringLiteral("栏数应在 1 到 20 之间"));
+            if (b.columns > 1 && b.columnWidth <= 0) return fail(QStringLiteral("分栏需要大于 0 的栏宽 columnWidth"));
+        }
         while (!failed && xml.readNextStartElement()) {
             Item it;
             if (!readItem(it, t)) return;

@@ -56,6 +56,10 @@ enum class BandKind { Title, PageHeader, MasterHeader, DetailHeader, Detail, Bla
 struct Band {
     BandKind kind = BandKind::Detail;
     double height = 0;  // millimetres
+    // Detail band only: rows side by side, left to right, then down (label
+    // sheets). Column i is shifted right by i × columnWidth.
+    int columns = 1;
+    double columnWidth = 0;  // millimetres
     QList<Item> items;
 };
 

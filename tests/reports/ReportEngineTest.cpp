@@ -152,6 +152,8 @@ TEST(ReportTemplateParse, MalformedTemplatesNameFileLineAndReason) {
         {"<report>\n<page size=\"A9\"/>\n</report>", 2, "A9"},
         {"<report>\n<band kind=\"detail\" height=\"abc\"/>\n</report>", 2, "height"},
         {"<report>\n<band kind=\"detail\">\n<barcode type=\"pdf999\" value=\"1\"/>\n</band>\n</report>", 3, "pdf999"},
+        {"<report>\n<band kind=\"title\" columns=\"3\" columnWidth=\"70\"/>\n</report>", 2, "分栏"},
+        {"<report>\n<band kind=\"detail\" columns=\"3\"/>\n</report>", 2, "columnWidth"},
         {"<bill/>", 1, "report"},
     };
     for (const Case& c : cases) {
@@ -212,7 +214,9 @@ TEST(ReportRender, LongDetailBreaksAcrossPagesWithRepeatedHeaders) {
         EXPECT_TRUE(t.contains(QStringLiteral("PAGE %1/%2").arg(i + 1).arg(p.pages.size()))) << "page " << i + 1;
         EXPECT_EQ(printedIn(t, "恒拓商贸"), i == 0) << "title on the first page only";
         EXPECT_EQ(printedIn(t, "供应商："), i == 0) << "master header once";
-        if (i + 1 < p.pages.size()) EXPECT_TRUE(t.contains("COLS")) << "detail header on page " << i + 1;
+        if (i + 1 < p.pages.size()) {
+            EXPECT_TRUE(t.contains("COLS")) << "detail header on page " << i + 1;
+        }
         printedLines += int(t.count(QRegularExpression("\\bL\\d+\\b")));
     }
     EXPECT_EQ(printedLines, lines);
@@ -239,4 +243,20 @@ TEST(ReportRender, BarcodeItemPrintsItsTextBelowTheBars) {
     const Printed p = print(xml, d);
     ASSERT_TRUE(p.result.ok);
     EXPECT_TRUE(p.pages.join("").contains("6901234567892"));
+}
+
+TEST(ReportRender, ColumnDetailFillsRowsLeftToRightThenPages) {
+    // Three labels across, two lines of labels on an A4 page: 7 rows give 6 + 1.
+    const QByteArray xml = R"(<report><page size="A4" margins="0,10,0,10"/>
+      <band kind="detail" height="130" columns="3" columnWidth="70">
+        <text x="2" y="2" w="60" h="6">LBL-[从表."n"]</text></band>
+      </report>)";
+    ReportData d;
+    for (int i = 1; i <= 7; ++i) d.detail.append({{"n", i}});
+    const Printed p = print(xml, d);
+    ASSERT_TRUE(p.result.ok) << p.result.error.text().toStdString();
+    ASSERT_EQ(p.result.pages, 2);
+    EXPECT_TRUE(p.pages[0].contains(QRegularExpression("LBL-1 +LBL-2 +LBL-3"))) << p.pages[0].toStdString();
+    EXPECT_TRUE(p.pages[0].contains(QRegularExpression("LBL-4 +LBL-5 +LBL-6"))) << p.pages[0].toStdString();
+    EXPECT_EQ(p.pages[1].trimmed(), "LBL-7");
 }

@@ -147,6 +147,24 @@ TEST_P(ReportKindsDbTest, EveryBillKindsQueriesRun) {
     }
 }
 
+TEST_P(ReportKindsDbTest, ReportRowsComeFromAReadOnlySelect) {
+    insertPurchase();
+    const report::ReportData data = readReportData(
+        db(), QStringLiteral("SELECT SpCode AS 编码, SpQty * 0.1 AS 数量, Sh FROM CKJH_2 ORDER BY Sh"),
+        QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(data.detail.size(), 3);
+    EXPECT_EQ(data.master.value(QStringLiteral("编码")).toString(), QStringLiteral("SP001"));  // the first row
+    // 10 × 0.1 has no exact binary value; it prints as the decimal it stands for.
+    EXPECT_EQ(Fixed4::fromVariant(data.detail[0].value(QStringLiteral("数量")))->toString(), QStringLiteral("1"));
+    EXPECT_EQ(data.variables.value(QStringLiteral("RecordCount")).toInt(), 3);
+    EXPECT_EQ(data.variables.value(QStringLiteral("htEndDate")).toDate(), QDate(2026, 3, 31));
+
+    EXPECT_THROW(readReportData(db(), QStringLiteral("DELETE FROM CKJH_2")), DbError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM CKJH_2")).toInt(), 3);
+    // The connection is writable again afterwards.
+    EXPECT_EQ(db().execCount(QStringLiteral("DELETE FROM CKJH_2 WHERE Sh = 3")), 1);
+}
+
 TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
     insertPurchase();
@@ -198,7 +216,7 @@ QString runAdmin(const QStringList& args, int* code) {
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
-TEST(ReportKindsAdmin, PrintsABillOfAnAccountSetToPdf) {
+TEST(ReportKindsAdmin, PrintsABillOrTheRowsOfASelectToPdf) {
     // "init" puts the templates into a fresh program folder; "print" renders
     // without a display.
     QTemporaryDir home;
@@ -210,16 +228,18 @@ TEST(ReportKindsAdmin, PrintsABillOfAnAccountSetToPdf) {
     runAdmin(QStringList{QStringLiteral("create"), QStringLiteral("样例")} + at, &code);
     ASSERT_EQ(code, 0);
     runAdmin(QStringList{QStringLiteral("demo"), QStringLiteral("样例"), QStringLiteral("--products"),
-                         QStringLiteral("5"), QStringLiteral("--bill-lines"), QStringLiteral("3")} + at, &code);
+                         QStringLiteral("5"), QStringLiteral("--bill-lines"), QStringLiteral("40")} + at, &code);
     ASSERT_EQ(code, 0);
-    QString bill;
+    QString bill, sale;
     {
         Database db = Database::openExistingSqlite(home.filePath(QStringLiteral("data/样例.MDB")),
                                                    QStringLiteral("rk-admin"));
         bill = db.scalar(QStringLiteral("SELECT min(BillCode) FROM CKJH")).toString();
+        sale = db.scalar(QStringLiteral("SELECT min(BillCode) FROM SXCH")).toString();
         db.close();
     }
     ASSERT_FALSE(bill.isEmpty());
+    ASSERT_FALSE(sale.isEmpty());
     const QString pdf = home.filePath(QStringLiteral("bill.pdf"));
     const struct { QStringList args; int code; } cases[] = {
         {{QStringLiteral("CKJH"), QStringLiteral("样例"), QStringLiteral("--bill"), bill, QStringLiteral("--pdf"), pdf}, 0},
@@ -227,12 +247,31 @@ TEST(ReportKindsAdmin, PrintsABillOfAnAccountSetToPdf) {
           QStringLiteral("--pdf"), pdf}, 1},
         {{QStringLiteral("NotGet"), QStringLiteral("样例"), QStringLiteral("--bill"), bill, QStringLiteral("--pdf"), pdf}, 2},
         {{QStringLiteral("CKJH"), QStringLiteral("样例"), QStringLiteral("--pdf"), pdf}, 2},
+        {{QStringLiteral("SXCH"), QStringLiteral("样例"), QStringLiteral("--bill"), sale, QStringLiteral("--template"),
+          QStringLiteral("3"), QStringLiteral("--pdf"), pdf}, 0},
+        {{QStringLiteral("SXCH"), QStringLiteral("样例"), QStringLiteral("--bill"), sale, QStringLiteral("--template"),
+          QStringLiteral("4"), QStringLiteral("--pdf"), pdf}, 2},
+        {{QStringLiteral("StockView"), QStringLiteral("样例"), QStringLiteral("--sql"),
+          QStringLiteral("SELECT SpCode AS 编码, SpName AS 商品名称 FROM ZlSpInfo"), QStringLiteral("--from"),
+          QStringLiteral("2026-01-01"), QStringLiteral("--pdf"), pdf}, 0},
+        {{QStringLiteral("StockView"), QStringLiteral("样例"), QStringLiteral("--sql"),
+          QStringLiteral("DELETE FROM ZlSpInfo"), QStringLiteral("--pdf"), pdf}, 1},
+        {{QStringLiteral("StockView"), QStringLiteral("样例"), QStringLiteral("--sql"), QStringLiteral("SELECT 1"),
+          QStringLiteral("--from"), QStringLiteral("1.1.2026"), QStringLiteral("--pdf"), pdf}, 2},
+        {{QStringLiteral("SpCos"), QStringLiteral("样例"), QStringLiteral("--sql"), QStringLiteral("SELECT 1"),
+          QStringLiteral("--pdf"), pdf}, 1},
     };
     for (const auto& c : cases) {
         const QString output = runAdmin(QStringList{QStringLiteral("print")} + c.args + at, &code);
         EXPECT_EQ(code, c.code) << c.args.join(u' ').toStdString() << ": " << output.toStdString();
     }
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    {
+        Database db = Database::openExistingSqlite(home.filePath(QStringLiteral("data/样例.MDB")),
+                                                   QStringLiteral("rk-admin"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM ZlSpInfo")).toInt(), 5) << "the DELETE was refused";
+        db.close();
+    }
 }
 
 }  // namespace
