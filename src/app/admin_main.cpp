@@ -11,12 +11,9 @@
 int main(int argc, char** argv) {
     // Printing lays text out with fonts, which needs a GUI application; it
     // runs on the offscreen platform, so no display is needed.
+    // Any argument "print" is enough: options may come first with values.
     bool print = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--", 2) != 0) {
-            print = std::strcmp(argv[i], "print") == 0;
-            break;
-        }
+    for (int i = 1; i < argc; ++i) print = print || std::strcmp(argv[i], "print") == 0;
     std::unique_ptr<QCoreApplication> app;
     if (print) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -51,6 +51,47 @@ TEST(ReportKinds, TableIsInEnumOrderAndEveryTemplateParses) {
     EXPECT_TRUE(templatePath(btCusCos).isEmpty());
 }
 
+TEST(ReportKinds, BarcodeLabelSheetScansBackToTheBarcodes) {
+    // The label template printed to PDF, rasterised and read by a barcode
+    // scanner: every label of both pages carries its own readable barcode.
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "no zbarimg or pdftoppm";
+    const report::ParseResult tpl = report::loadTemplate(kSourceReports + reportKind(btBarCodeBySn).files.first());
+    ASSERT_TRUE(tpl.ok()) << tpl.error.text().toStdString();
+    report::ReportData data;
+    data.variables.insert(QStringLiteral("CompanyName"), QStringLiteral("恒拓商贸"));
+    QStringList expected;
+    for (int i = 1; i <= 26; ++i) {  // a full sheet of 24 and two labels on the next
+        const QString sn = i == 26 ? QStringLiteral("ABC-12/x") : QStringLiteral("69010000%1").arg(i, 5, 10, QLatin1Char('0'));
+        data.detail.append({{QStringLiteral("SpName"), QStringLiteral("商品%1").arg(i)}, {QStringLiteral("SpSN"), sn},
+                            {QStringLiteral("SpOutPrice"), QStringLiteral("12.5")}});
+        expected << sn;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        const report::RenderResult r = report::renderReport(*tpl.tpl, data, writer);
+        ASSERT_TRUE(r.ok) << r.error.text().toStdString();
+        EXPECT_EQ(r.pages, 2);
+    }
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                              pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    QStringList scanned;
+    for (const QString& page : QDir(dir.path()).entryList({QStringLiteral("page*")}, QDir::Files, QDir::Name)) {
+        QProcess scan;
+        scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), dir.filePath(page)});
+        ASSERT_TRUE(scan.waitForFinished(60000));
+        scanned += QString::fromUtf8(scan.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    scanned.sort();
+    expected.sort();
+    EXPECT_EQ(scanned, expected);
+}
+
 class ReportKindsDbTest : public EngineTest {
 protected:
     // A purchase bill of two lines and a third whose product was removed,
