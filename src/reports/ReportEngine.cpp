@@ -162,7 +162,8 @@ void paintBarcode(QPainter& p, const Item& it, const QRectF& r, const QString& v
     if (it.humanReadable && sym->symbology != BARCODE_QRCODE) {
         const double textH = std::min(r.height() / 3, 3.5 * k);
         bars.setHeight(r.height() - textH);
-        QFont f(it.fontFamily);
+        QFont f;
+        if (!it.fontFamily.isEmpty()) f.setFamily(it.fontFamily);
         f.setPixelSize(std::max(1, int(textH * 0.9)));
         p.setFont(f);
         p.drawText(QRectF(r.left(), bars.bottom(), r.width(), textH), Qt::AlignCenter, value);
@@ -201,7 +202,10 @@ void paintBand(QPainter& p, const Band& b, double top, const Context& c, double 
             break;
         case ItemKind::Text: {
             if (it.frame) p.drawRect(r);
-            QFont f(it.fontFamily);
+            // A font with an empty family name crashes Qt's print preview
+            // (it records pages as pictures); no name means the default font.
+            QFont f;
+            if (!it.fontFamily.isEmpty()) f.setFamily(it.fontFamily);
             f.setPointSizeF(it.fontSize > 0 ? it.fontSize : 9);
             f.setBold(it.bold);
             p.setFont(f);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace report {
 
@@ -134,6 +137,30 @@ private:
     qsizetype pos_;
 };
 
+struct BandKindInfo {
+    BandKind kind;
+    const char* name;
+    const char* caption;
+};
+
+// In the order the bands print.
+const BandKindInfo kBandKinds[] = {
+    {BandKind::Title, "title", "标题"},
+    {BandKind::PageHeader, "pageHeader", "页眉"},
+    {BandKind::MasterHeader, "masterHeader", "单据头（主表）"},
+    {BandKind::DetailHeader, "detailHeader", "明细表头"},
+    {BandKind::Detail, "detail", "明细（从表每行）"},
+    {BandKind::Blank, "blank", "空白行"},
+    {BandKind::Summary, "summary", "合计"},
+    {BandKind::PageFooter, "pageFooter", "页脚"},
+};
+
+const BandKindInfo& bandInfo(BandKind kind) {
+    for (const BandKindInfo& i : kBandKinds)
+        if (i.kind == kind) return i;
+    return kBandKinds[0];
+}
+
 bool readBool(const QXmlStreamAttributes& a, const QString& name, bool dflt) {
     if (!a.hasAttribute(name)) return dflt;
     const QString v = a.value(name).toString().trimmed().toLower();
@@ -224,6 +251,7 @@ struct Parser {
             const int line = it.line;
             const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             if (xml.hasError()) return false;
+            it.source = text;
             QString reason;
             if (!parseText(text, it.parts, reason)) {
                 failed = true;
@@ -253,7 +281,8 @@ struct Parser {
             }
             it.humanReadable = readBool(a, QStringLiteral("text-below"), true);
             it.fontFamily = t.fontFamily;
-            readText(it, a.value(QStringLiteral("value")).toString());
+            it.source = a.value(QStringLiteral("value")).toString();
+            readText(it, it.source);
             xml.skipCurrentElement();
             return true;
         }
@@ -262,18 +291,14 @@ struct Parser {
     }
 
     void readBand(ReportTemplate& t) {
-        static const QHash<QString, BandKind> kinds{
-            {"title", BandKind::Title},           {"pageHeader", BandKind::PageHeader},
-            {"masterHeader", BandKind::MasterHeader}, {"detailHeader", BandKind::DetailHeader},
-            {"detail", BandKind::Detail},         {"blank", BandKind::Blank},
-            {"summary", BandKind::Summary},       {"pageFooter", BandKind::PageFooter}};
         const auto a = xml.attributes();
         const QString kind = a.value(QStringLiteral("kind")).toString();
-        const auto k = kinds.find(kind);
-        if (k == kinds.end()) return fail(QStringLiteral("未知的区域类型“%1”").arg(kind));
-        if (t.band(*k)) return fail(QStringLiteral("区域“%1”出现了两次").arg(kind));
+        const auto k = std::find_if(std::begin(kBandKinds), std::end(kBandKinds),
+                                    [&](const BandKindInfo& i) { return kind == QLatin1String(i.name); });
+        if (k == std::end(kBandKinds)) return fail(QStringLiteral("未知的区域类型“%1”").arg(kind));
+        if (t.band(k->kind)) return fail(QStringLiteral("区域“%1”出现了两次").arg(kind));
         Band b;
-        b.kind = *k;
+        b.kind = k->kind;
         b.height = number(a, QStringLiteral("height"), 0);
         if (a.hasAttribute(QStringLiteral("columns"))) {
             if (b.kind != BandKind::Detail) return fail(QStringLiteral("只有明细区域（detail）可以分栏"));
@@ -363,6 +388,123 @@ ParseResult loadTemplate(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {std::nullopt, {path, 0, QStringLiteral("无法打开文件：%1").arg(f.errorString())}};
     return parseTemplate(f.readAll(), path);
+}
+
+QString bandKindName(BandKind kind) { return QLatin1String(bandInfo(kind).name); }
+QString bandKindCaption(BandKind kind) { return QString::fromUtf8(bandInfo(kind).caption); }
+
+bool setItemSource(Item& item, const QString& source, QString& reason) {
+    QList<TextPart> parts;
+    if (!parseText(source, parts, reason)) return false;
+    item.parts = parts;
+    item.source = source;
+    return true;
+}
+
+namespace {
+
+// Millimetres and points with at most two decimals, no trailing zeros.
+QString num(double v) {
+    QString s = QString::number(v, 'f', 2);
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+    return s == u"-0" ? QStringLiteral("0") : s;
+}
+
+QString pageSizeText(const QPageSize& size) {
+    static const std::pair<QPageSize::PageSizeId, const char*> named[] = {
+        {QPageSize::A4, "A4"}, {QPageSize::A5, "A5"}, {QPageSize::A3, "A3"},
+        {QPageSize::B5, "B5"}, {QPageSize::Letter, "Letter"}};
+    for (const auto& [id, name] : named)
+        if (size.id() == id) return QLatin1String(name);
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return num(mm.width()) + u'x' + num(mm.height());
+}
+
+void writeItem(QXmlStreamWriter& w, const Item& it, const ReportTemplate& t) {
+    auto geometry = [&] {
+        w.writeAttribute(QStringLiteral("x"), num(it.x));
+        w.writeAttribute(QStringLiteral("y"), num(it.y));
+        w.writeAttribute(QStringLiteral("w"), num(it.w));
+        w.writeAttribute(QStringLiteral("h"), num(it.h));
+    };
+    auto pen = [&] {
+        if (std::abs(it.penWidth - 0.2) > 1e-9) w.writeAttribute(QStringLiteral("pen"), num(it.penWidth));
+    };
+    switch (it.kind) {
+    case ItemKind::Text: {
+        w.writeStartElement(QStringLiteral("text"));
+        geometry();
+        if (it.align & Qt::AlignHCenter) w.writeAttribute(QStringLiteral("align"), QStringLiteral("center"));
+        else if (it.align & Qt::AlignRight) w.writeAttribute(QStringLiteral("align"), QStringLiteral("right"));
+        if (it.align & Qt::AlignTop) w.writeAttribute(QStringLiteral("valign"), QStringLiteral("top"));
+        else if (it.align & Qt::AlignBottom) w.writeAttribute(QStringLiteral("valign"), QStringLiteral("bottom"));
+        if (std::abs(it.fontSize - 9) > 1e-9) w.writeAttribute(QStringLiteral("size"), num(it.fontSize));
+        if (it.bold) w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+        if (it.frame) w.writeAttribute(QStringLiteral("frame"), QStringLiteral("true"));
+        if (it.wrap) w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("true"));
+        if (!it.format.isEmpty()) w.writeAttribute(QStringLiteral("format"), it.format);
+        if (it.fontFamily != t.fontFamily) w.writeAttribute(QStringLiteral("font"), it.fontFamily);
+        pen();
+        w.writeCharacters(it.source);
+        w.writeEndElement();
+        return;
+    }
+    case ItemKind::Line:
+        w.writeEmptyElement(QStringLiteral("line"));
+        w.writeAttribute(QStringLiteral("x1"), num(it.x));
+        w.writeAttribute(QStringLiteral("y1"), num(it.y));
+        w.writeAttribute(QStringLiteral("x2"), num(it.x + it.w));
+        w.writeAttribute(QStringLiteral("y2"), num(it.y + it.h));
+        pen();
+        return;
+    case ItemKind::Box:
+        w.writeEmptyElement(QStringLiteral("box"));
+        geometry();
+        pen();
+        return;
+    case ItemKind::Barcode:
+        w.writeEmptyElement(QStringLiteral("barcode"));
+        geometry();
+        w.writeAttribute(QStringLiteral("type"), it.symbology);
+        w.writeAttribute(QStringLiteral("value"), it.source);
+        if (!it.humanReadable) w.writeAttribute(QStringLiteral("text-below"), QStringLiteral("false"));
+        return;
+    }
+}
+
+}  // namespace
+
+QByteArray writeTemplate(const ReportTemplate& t) {
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("report"));
+    if (!t.name.isEmpty()) w.writeAttribute(QStringLiteral("name"), t.name);
+    w.writeEmptyElement(QStringLiteral("page"));
+    w.writeAttribute(QStringLiteral("size"), pageSizeText(t.pageSize));
+    w.writeAttribute(QStringLiteral("orientation"),
+                     t.orientation == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(QStringLiteral("margins"), QStringList{num(t.margins.left()), num(t.margins.top()),
+                                                            num(t.margins.right()), num(t.margins.bottom())}
+                                                    .join(u','));
+    if (!t.fontFamily.isEmpty()) w.writeAttribute(QStringLiteral("font"), t.fontFamily);
+    for (const Band& b : t.bands) {
+        w.writeStartElement(QStringLiteral("band"));
+        w.writeAttribute(QStringLiteral("kind"), bandKindName(b.kind));
+        w.writeAttribute(QStringLiteral("height"), num(b.height));
+        if (b.columns > 1) {
+            w.writeAttribute(QStringLiteral("columns"), QString::number(b.columns));
+            w.writeAttribute(QStringLiteral("columnWidth"), num(b.columnWidth));
+        }
+        for (const Item& it : b.items) writeItem(w, it, t);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
 }
 
 }  // namespace report

@@ -38,6 +38,7 @@ struct Item {
     ItemKind kind = ItemKind::Text;
     double x = 0, y = 0, w = 0, h = 0;   // Line: from (x, y) to (x + w, y + h)
     QList<TextPart> parts;               // Text and Barcode: what to print or encode
+    QString source;                      // Text and Barcode: the text as written, split into parts
     QString format;                      // display format of numbers and dates
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QString fontFamily;
@@ -93,6 +94,19 @@ struct ParseResult {
 // Reads a template; `file` names it in error texts.
 ParseResult parseTemplate(const QByteArray& xml, const QString& file = {});
 ParseResult loadTemplate(const QString& path);
+
+// The template in the XML format, as the template editor saves it: only the
+// attributes that differ from their defaults. Parsing the result gives back
+// the same template.
+QByteArray writeTemplate(const ReportTemplate& tpl);
+
+// Band kinds by their names in the format ("detail") and captions for people.
+QString bandKindName(BandKind kind);
+QString bandKindCaption(BandKind kind);
+
+// Sets an item's text (or barcode value) from its written form; false and
+// `reason` when it does not parse, the item unchanged.
+bool setItemSource(Item& item, const QString& source, QString& reason);
 
 // Splits the text of an item into literal parts and "[...]" expressions.
 // "[[" stands for a literal "[". On failure returns false and sets `reason`.

@@ -1,6 +1,7 @@
 #include "reports/Unit_Report.h"
 
 #include "data/Database.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportTemplate.h"
 #include "shell/AccountSets.h"
 #include "shell/Config.h"
@@ -9,18 +10,15 @@
 #include "shell/Messages.h"
 #include "shell/UnitDm.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -134,7 +132,7 @@ TfrmReport::TfrmReport(QWidget* parent, const Database* db) : TfrmBase(parent), 
     printAction = [this](const report::ReportTemplate& tpl, const report::ReportData& data, const QString& name,
                          bool known) { return defaultPrint(tpl, data, name, known, this); };
     designAction = [this](const QString& path) {
-        TfrmReportDesign dlg(path, this);
+        TfrmReportDesign dlg(path, prepareData(), this);
         dlg.exec();
         return QString();
     };
@@ -282,48 +280,4 @@ void TfrmReport::runAction(Action action) {
     } catch (const std::exception& e) {
         printFailed(QString::fromUtf8(e.what()));
     }
-}
-
-TfrmReportDesign::TfrmReportDesign(const QString& path, QWidget* parent) : TfrmBase(parent), m_path(path) {
-    setObjectName(QStringLiteral("frmReportDesign"));
-    setWindowTitle(QStringLiteral("设计单据 - ") + QFileInfo(path).fileName());
-    setModal(true);
-    resize(760, 560);
-
-    edtXml = new QPlainTextEdit(this);
-    edtXml->setObjectName(QStringLiteral("edtXml"));
-    edtXml->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    edtXml->setFont(mono);
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) edtXml->setPlainText(QString::fromUtf8(f.readAll()));
-
-    btnSave = MakeButton(this, "btnSave", QStringLiteral("保存"));
-    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("取消"));
-    btnSave->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
-    connect(btnSave, &QPushButton::clicked, this, [this] {
-        if (save()) accept();
-    });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(edtXml, 1);
-    layout->addLayout(ButtonRow({btnSave, btnCancel}));
-}
-
-bool TfrmReportDesign::save() {
-    const QByteArray xml = edtXml->toPlainText().toUtf8();
-    const report::ParseResult parsed = report::parseTemplate(xml, QFileInfo(m_path).fileName());
-    if (!parsed.ok()) {
-        ErrorBox(QStringLiteral("模版有错误，未保存：") + parsed.error.text());
-        return false;
-    }
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size() || !out.commit()) {
-        ErrorBox(QStringLiteral("模版保存失败：") + out.errorString());
-        return false;
-    }
-    return true;
 }

@@ -23,7 +23,6 @@
 
 class Database;
 class QLabel;
-class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QTreeWidget;
@@ -106,21 +105,3 @@ private:
     bool m_loadingPrinters = false;
 };
 
-// The template editor of "设计单据": the template's XML as text. Saving
-// checks it with the template parser first; a template that does not parse
-// is not written and its error (file and line) is shown.
-class TfrmReportDesign : public TfrmBase {
-    Q_OBJECT
-public:
-    explicit TfrmReportDesign(const QString& path, QWidget* parent = nullptr);
-
-    // Checks and writes the text; false after the error message.
-    bool save();
-
-    QPlainTextEdit* edtXml = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-private:
-    QString m_path;
-};

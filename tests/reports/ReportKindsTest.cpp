@@ -51,6 +51,47 @@ TEST(ReportKinds, TableIsInEnumOrderAndEveryTemplateParses) {
     EXPECT_TRUE(templatePath(btCusCos).isEmpty());
 }
 
+TEST(ReportKinds, EveryTemplateSurvivesTheEditorsSave) {
+    // What the template editor writes reads back as the same template, for
+    // every shipped file (page, bands, columns and every item attribute).
+    for (const QString& file : QDir(kSourceReports).entryList({QStringLiteral("*.fr3")})) {
+        const report::ParseResult a = report::loadTemplate(kSourceReports + file);
+        ASSERT_TRUE(a.ok()) << a.error.text().toStdString();
+        const QByteArray written = report::writeTemplate(*a.tpl);
+        const report::ParseResult b = report::parseTemplate(written, file);
+        ASSERT_TRUE(b.ok()) << b.error.text().toStdString() << "\n" << written.toStdString();
+        EXPECT_EQ(report::writeTemplate(*b.tpl), written) << file.toStdString();
+        EXPECT_EQ(b.tpl->name, a.tpl->name);
+        EXPECT_TRUE(b.tpl->pageLayout().isEquivalentTo(a.tpl->pageLayout())) << file.toStdString();
+        ASSERT_EQ(b.tpl->bands.size(), a.tpl->bands.size()) << file.toStdString();
+        for (int i = 0; i < a.tpl->bands.size(); ++i) {
+            const report::Band &x = a.tpl->bands[i], &y = b.tpl->bands[i];
+            EXPECT_EQ(int(x.kind), int(y.kind));
+            EXPECT_DOUBLE_EQ(x.height, y.height);
+            EXPECT_EQ(x.columns, y.columns);
+            ASSERT_EQ(x.items.size(), y.items.size()) << file.toStdString();
+            for (int j = 0; j < x.items.size(); ++j) {
+                const report::Item &p = x.items[j], &q = y.items[j];
+                const std::string at = file.toStdString() + " line " + std::to_string(p.line);
+                EXPECT_EQ(int(p.kind), int(q.kind)) << at;
+                EXPECT_NEAR(p.x, q.x, 1e-9) << at;
+                EXPECT_NEAR(p.y, q.y, 1e-9) << at;
+                EXPECT_NEAR(p.w, q.w, 1e-9) << at;
+                EXPECT_NEAR(p.h, q.h, 1e-9) << at;
+                EXPECT_EQ(p.source, q.source) << at;
+                EXPECT_EQ(p.format, q.format) << at;
+                EXPECT_EQ(p.fontFamily, q.fontFamily) << at;
+                EXPECT_DOUBLE_EQ(p.fontSize, q.fontSize) << at;
+                EXPECT_EQ(p.bold, q.bold) << at;
+                EXPECT_EQ(p.frame, q.frame) << at;
+                EXPECT_EQ(int(p.align), int(q.align)) << at;
+                EXPECT_DOUBLE_EQ(p.penWidth, q.penWidth) << at;
+                EXPECT_EQ(p.symbology, q.symbology) << at;
+            }
+        }
+    }
+}
+
 TEST(ReportKinds, BarcodeLabelSheetScansBackToTheBarcodes) {
     // The label template printed to PDF, rasterised and read by a barcode
     // scanner: every label of both pages carries its own readable barcode.

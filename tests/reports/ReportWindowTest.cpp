@@ -2,6 +2,7 @@
 // printer box and the template editor. The preview, print and design steps
 // are replaced, so nothing modal is shown.
 #include "data/Schema.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportKinds.h"
 #include "reports/Unit_Report.h"
 #include "shell/AccountSets.h"
@@ -13,7 +14,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -293,6 +301,65 @@ TEST(ReportWindow, DesignRejectsAMalformedTemplateWithItsLineAndTheNextActionRel
     });
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(log.names, QStringList{QStringLiteral("新")});
+}
+
+TEST(ReportWindow, DesignFormEditsReachThePreviewTheSourceAndTheSavedFile) {
+    EmptyHome home;
+    const QString path = templatePath(btCKJH);
+    writeFile(path, templateNamed("表"));
+    report::ReportData data;
+    data.detail = kLines;
+    TfrmReportDesign dlg(path, data);
+    ASSERT_TRUE(dlg.edited().has_value());
+
+    // An item: its text (a bad one is not taken), width and weight.
+    ASSERT_TRUE(dlg.selectNode(report::BandKind::Detail, 0));
+    EXPECT_EQ(dlg.edtText->text(), QStringLiteral("[从表.\"商品名称\"]"));
+    EXPECT_GE(dlg.cbField->findText(QStringLiteral("[从表.\"商品名称\"]")), 1);
+    dlg.edtText->setText(QStringLiteral("[从表.\"商品名称\""));
+    EXPECT_TRUE(dlg.lbStatus->text().contains(QStringLiteral("右方括号"))) << dlg.lbStatus->text().toStdString();
+    dlg.edtText->setText(QStringLiteral("品名：[从表.\"商品名称\"]"));
+    EXPECT_TRUE(dlg.lbStatus->text().isEmpty());
+    dlg.spW->setValue(55);
+    dlg.chkBold->setChecked(true);
+    // A second text in the same band, and the page turned.
+    ASSERT_TRUE(dlg.selectNode(report::BandKind::Detail));
+    dlg.btnAddText->click();
+    dlg.tvParts->setCurrentItem(dlg.tvParts->topLevelItem(0));
+    dlg.cbOrientation->setCurrentIndex(1);
+
+    const report::Band* detail = dlg.edited()->band(report::BandKind::Detail);
+    ASSERT_EQ(detail->items.size(), 2);
+    EXPECT_EQ(detail->items[0].source, QStringLiteral("品名：[从表.\"商品名称\"]"));
+    EXPECT_TRUE(dlg.edtXml->toPlainText().contains(QStringLiteral("品名："))) << "the source follows the form";
+    dlg.preview->updatePreview();
+    EXPECT_EQ(dlg.preview->pageCount(), 1);
+    EXPECT_TRUE(dlg.lbStatus->text().isEmpty()) << dlg.lbStatus->text().toStdString();
+
+    // The source page: a template that does not parse keeps the form's
+    // template; one that does replaces it.
+    const QString good = dlg.edtXml->toPlainText();
+    dlg.tabs->setCurrentIndex(1);
+    dlg.edtXml->setPlainText(QString(good).replace(QStringLiteral("<band"), QStringLiteral("<bnd")));
+    dlg.tabs->setCurrentIndex(0);
+    EXPECT_EQ(dlg.tabs->currentIndex(), 1);
+    EXPECT_FALSE(dlg.lbStatus->text().isEmpty());
+    dlg.edtXml->setPlainText(QString(good).replace(QStringLiteral("height=\"6\">"), QStringLiteral("height=\"8\">")));
+    dlg.tabs->setCurrentIndex(0);
+    EXPECT_EQ(dlg.tabs->currentIndex(), 0);
+    EXPECT_DOUBLE_EQ(dlg.edited()->band(report::BandKind::Detail)->height, 8);
+
+    MessageRecorder rec;
+    dlg.btnSave->click();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    const report::ParseResult saved = report::loadTemplate(path);
+    ASSERT_TRUE(saved.ok()) << saved.error.text().toStdString();
+    EXPECT_EQ(saved.tpl->orientation, QPageLayout::Landscape);
+    const report::Item& first = saved.tpl->band(report::BandKind::Detail)->items[0];
+    EXPECT_EQ(first.source, QStringLiteral("品名：[从表.\"商品名称\"]"));
+    EXPECT_DOUBLE_EQ(first.w, 55);
+    EXPECT_TRUE(first.bold);
+    EXPECT_EQ(saved.tpl->band(report::BandKind::Detail)->items.size(), 2);
 }
 
 TEST(ReportWindow, BillNumberReadsTheBillOrWarnsWhenItIsMissing) {
