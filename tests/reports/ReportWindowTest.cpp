@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTabWidget>
 #include <QPushButton>
@@ -360,6 +362,28 @@ TEST(ReportWindow, DesignFormEditsReachThePreviewTheSourceAndTheSavedFile) {
     EXPECT_DOUBLE_EQ(first.w, 55);
     EXPECT_TRUE(first.bold);
     EXPECT_EQ(saved.tpl->band(report::BandKind::Detail)->items.size(), 2);
+}
+
+TEST(ReportWindow, PreviewShowsThePrintedPagesAndClosingItClosesTheWindow) {
+    // The real preview dialog, closed by a timer once it is up.
+    EmptyHome home;
+    writeFile(templatePath(btCKJH), templateNamed("预览"));
+    MessageRecorder rec;
+    TfrmReport frm;
+    int pages = -1;
+    const bool shown = openWith(frm, btCKJH, [&] {
+        QTimer::singleShot(50, [&] {
+            auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (auto* w = dlg->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+            dlg->reject();
+        });
+        frm.btnYes->click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
 }
 
 TEST(ReportWindow, BillNumberReadsTheBillOrWarnsWhenItIsMissing) {
