@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -219,9 +218,8 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
     } else {
         data = readReportData(db, sql, dates[0], dates[1]);
     }
-    QPdfWriter writer(pdf);
-    writer.setTitle(kind.isBill ? kind.caption + QLatin1Char(' ') + bill : kind.caption);
-    const report::RenderResult r = report::renderReport(*tpl.tpl, data, writer);
+    const report::RenderResult r =
+        report::renderToPdf(*tpl.tpl, data, pdf, kind.isBill ? kind.caption + QLatin1Char(' ') + bill : kind.caption);
     if (!r.ok) {
         err << "jxc-admin: " << r.error.text() << "\n";
         return 1;

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -305,6 +307,28 @@ RenderResult renderReport(const ReportTemplate& tpl, const ReportData& data, QPa
     p.end();
     res.pages = int(pages.size());
     return res;
+}
+
+RenderResult renderToPdf(const ReportTemplate& tpl, const ReportData& data, const QString& file, const QString& title) {
+    RenderResult r;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        r.ok = false;
+        r.error = {file, 0, out.errorString()};
+        return r;
+    }
+    {
+        QPdfWriter writer(&out);
+        writer.setTitle(title.isEmpty() ? tpl.name : title);
+        writer.setCreator(QStringLiteral("jxc"));
+        r = renderReport(tpl, data, writer);
+    }
+    if (!r.ok) return r;  // QSaveFile drops what was written
+    if (!out.commit()) {
+        r.ok = false;
+        r.error = {file, 0, out.errorString()};
+    }
+    return r;
 }
 
 }  // namespace report

@@ -36,6 +36,11 @@ struct RenderResult {
 // when the template has a blank band and the variable SumRow is set.
 RenderResult renderReport(const ReportTemplate& tpl, const ReportData& data, QPagedPaintDevice& device);
 
+// Renders to a PDF file, which is written whole or not at all (a failed
+// render leaves an existing file unchanged). `title` goes into the PDF.
+RenderResult renderToPdf(const ReportTemplate& tpl, const ReportData& data, const QString& file,
+                         const QString& title = {});
+
 // Evaluates one item text as the engine prints it, for the first detail row.
 // For tests and the designer's preview of a cell.
 QString evaluateText(const QList<TextPart>& parts, const QString& format, const ReportData& data,

@@ -10,6 +10,8 @@
 #include "shell/Messages.h"
 #include "shell/UnitDm.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +21,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,7 +46,9 @@ void paintOn(const report::ReportTemplate& tpl, const report::ReportData& data, 
     if (!r.ok && error->isEmpty()) *error = r.error.text();
 }
 
-QString defaultPreview(const report::ReportTemplate& tpl, const report::ReportData& data, QWidget* parent) {
+// The preview dialog with an extra "导出PDF" on its tool bar.
+QString defaultPreview(const report::ReportTemplate& tpl, const report::ReportData& data,
+                       const std::function<QString(const QString&)>& chooseFile, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(tpl.pageLayout());
     QPrintPreviewDialog dlg(&printer, parent);
@@ -50,6 +56,22 @@ QString defaultPreview(const report::ReportTemplate& tpl, const report::ReportDa
     QString error;
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                      [&](QPrinter* p) { paintOn(tpl, data, p, &error); });
+    if (auto* bar = dlg.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* exportPdf = bar->addAction(QStringLiteral("导出PDF"));
+        exportPdf->setObjectName(QStringLiteral("actExportPdf"));
+        QObject::connect(exportPdf, &QAction::triggered, &dlg, [&] {
+            const QString bill = data.master.value(QStringLiteral("BillCode")).toString().trimmed();
+            const QString file = chooseFile(tpl.name + (bill.isEmpty() ? QString() : QLatin1Char(' ') + bill) +
+                                            QStringLiteral(".pdf"));
+            if (file.isEmpty()) return;
+            const report::RenderResult r = report::renderToPdf(tpl, data, file);
+            if (r.ok)
+                InfoBox(QStringLiteral("已导出到 ") + QDir::toNativeSeparators(file));
+            else
+                ErrorBox(QStringLiteral("导出失败：") + r.error.text());
+        });
+    }
     dlg.exec();
     return error;
 }
@@ -126,8 +148,13 @@ TfrmReport::TfrmReport(QWidget* parent, const Database* db) : TfrmBase(parent), 
     });
 
     printerNames = [] { return QPrinterInfo::availablePrinterNames(); };
+    chooseExportFile = [this](const QString& suggested) {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QDir(dir).filePath(suggested),
+                                            QStringLiteral("PDF 文件 (*.pdf)"));
+    };
     previewAction = [this](const report::ReportTemplate& tpl, const report::ReportData& data) {
-        return defaultPreview(tpl, data, this);
+        return defaultPreview(tpl, data, chooseExportFile, this);
     };
     printAction = [this](const report::ReportTemplate& tpl, const report::ReportData& data, const QString& name,
                          bool known) { return defaultPrint(tpl, data, name, known, this); };

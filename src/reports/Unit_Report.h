@@ -74,6 +74,9 @@ public:
     std::function<QString(const QString& path)> designAction;
     // Names of the installed printers; throws std::exception when they cannot be listed.
     std::function<QStringList()> printerNames;
+    // The file the preview's "导出PDF" writes, asked with `suggested` as the
+    // proposal; empty: cancelled.
+    std::function<QString(const QString& suggested)> chooseExportFile;
 
     // Runs one of the three buttons' actions, as clicking it does.
     enum class Action { Preview, Print, Design };

@@ -25,6 +25,7 @@
 #include <QPrintPreviewWidget>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -370,12 +371,20 @@ TEST(ReportWindow, PreviewShowsThePrintedPagesAndClosingItClosesTheWindow) {
     writeFile(templatePath(btCKJH), templateNamed("预览"));
     MessageRecorder rec;
     TfrmReport frm;
+    QTemporaryDir out;
+    QString suggested;
+    frm.chooseExportFile = [&](const QString& s) {
+        suggested = s;
+        return out.filePath(QStringLiteral("导出.pdf"));
+    };
     int pages = -1;
     const bool shown = openWith(frm, btCKJH, [&] {
         QTimer::singleShot(50, [&] {
             auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
             if (auto* w = dlg->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+            // "导出PDF" writes the same pages to the chosen file.
+            if (auto* exportPdf = dlg->findChild<QAction*>(QStringLiteral("actExportPdf"))) exportPdf->trigger();
             dlg->reject();
         });
         frm.btnYes->click();
@@ -383,7 +392,10 @@ TEST(ReportWindow, PreviewShowsThePrintedPagesAndClosingItClosesTheWindow) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(frm.result(), QDialog::Accepted);
-    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(suggested, QStringLiteral("预览.pdf"));  // the template's name; a bill adds its number
+    EXPECT_TRUE(readFile(out.filePath(QStringLiteral("导出.pdf"))).startsWith("%PDF"));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("已导出到 "))) << rec.messages[0].text.toStdString();
 }
 
 TEST(ReportWindow, BillNumberReadsTheBillOrWarnsWhenItIsMissing) {
