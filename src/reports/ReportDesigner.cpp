@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -57,6 +59,7 @@ QString itemCaption(const Item& it) {
     case ItemKind::Line: return QStringLiteral("线条");
     case ItemKind::Box: return QStringLiteral("方框");
     case ItemKind::Barcode: return QStringLiteral("条码 ") + text;
+    case ItemKind::Image: return QStringLiteral("图片 ") + text;
     }
     return {};
 }
@@ -145,9 +148,18 @@ QWidget* TfrmReportDesign::buildDesignPage() {
 
     btnAddText = MakeButton(page, "btnAddText", QStringLiteral("添加文字"));
     btnAddBand = MakeButton(page, "btnAddBand", QStringLiteral("添加区域"));
+    btnAddImage = MakeButton(page, "btnAddImage", QStringLiteral("添加图片"));
     btnDelete = MakeButton(page, "btnDelete", QStringLiteral("删除"));
-    for (QPushButton* b : {btnAddText, btnAddBand, btnDelete}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnAddText, btnAddImage, btnAddBand, btnDelete}) b->setAutoDefault(false);
     connect(btnAddText, &QPushButton::clicked, this, &TfrmReportDesign::addText);
+    connect(btnAddImage, &QPushButton::clicked, this, [this] {
+        const QString file = chooseImage();
+        if (!file.isEmpty()) addImage(file);
+    });
+    chooseImage = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("添加图片"), QFileInfo(m_path).absolutePath(),
+                                            QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+    };
     connect(btnDelete, &QPushButton::clicked, this, &TfrmReportDesign::deleteCurrent);
     auto* bandMenu = new QMenu(btnAddBand);
     connect(bandMenu, &QMenu::aboutToShow, this, [this, bandMenu] {
@@ -273,7 +285,7 @@ QWidget* TfrmReportDesign::buildDesignPage() {
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(tvParts, 1);
-    leftLayout->addLayout(ButtonRow({btnAddText, btnAddBand, btnDelete}));
+    leftLayout->addLayout(ButtonRow({btnAddText, btnAddImage, btnAddBand, btnDelete}));
     leftLayout->addWidget(stkProps);
     leftLayout->addWidget(lbStatus);
 
@@ -349,6 +361,7 @@ void TfrmReportDesign::showProperties() {
     const Node n = currentNode();
     stkProps->setCurrentIndex(int(n.kind));
     btnAddText->setEnabled(n.kind != NodeKind::Page);
+    btnAddImage->setEnabled(n.kind != NodeKind::Page);
     btnDelete->setEnabled(n.kind != NodeKind::Page);
     if (n.kind == NodeKind::Page) {
         cbPageSize->setCurrentText(pageSizeName(m_tpl->pageSize));
@@ -366,10 +379,10 @@ void TfrmReportDesign::showProperties() {
     } else {
         const Item& it = m_tpl->bands[n.band].items[n.item];
         const bool text = it.kind == ItemKind::Text;
-        const bool hasSource = text || it.kind == ItemKind::Barcode;
-        edtText->setText(it.source);
-        edtText->setEnabled(hasSource);
-        cbField->setEnabled(hasSource);
+        const bool expressions = text || it.kind == ItemKind::Barcode;
+        edtText->setText(it.source);  // an image: its file
+        edtText->setEnabled(expressions || it.kind == ItemKind::Image);
+        cbField->setEnabled(expressions);
         fillFieldList();
         spX->setValue(it.x);
         spY->setValue(it.y);
@@ -415,9 +428,9 @@ void TfrmReportDesign::applyProperties() {
         tvParts->currentItem()->setText(0, bandCaption(b));
     } else {
         Item& it = m_tpl->bands[n.band].items[n.item];
-        if (it.kind == ItemKind::Text || it.kind == ItemKind::Barcode) {
+        if (it.kind != ItemKind::Line && it.kind != ItemKind::Box) {
             QString reason;
-            if (!setItemSource(it, edtText->text(), reason))
+            if (!setItemSource(it, edtText->text(), reason, QFileInfo(m_path).absolutePath()))
                 lbStatus->setText(QStringLiteral("内容有错误，未采用：") + reason);
         }
         it.x = spX->value();
@@ -456,7 +469,8 @@ void TfrmReportDesign::sourceEdited() {
 // Reads the XML page into the form; false (with the reason shown) when it
 // does not parse.
 bool TfrmReportDesign::takeSource() {
-    const ParseResult parsed = parseTemplate(edtXml->toPlainText().toUtf8(), QFileInfo(m_path).fileName());
+    const ParseResult parsed = parseTemplate(edtXml->toPlainText().toUtf8(), QFileInfo(m_path).fileName(),
+                                             QFileInfo(m_path).absolutePath());
     if (!parsed.ok()) {
         lbStatus->setText(parsed.error.text());
         if (isVisible()) ErrorBox(QStringLiteral("模版有错误：") + parsed.error.text());
@@ -472,16 +486,32 @@ bool TfrmReportDesign::takeSource() {
 }
 
 void TfrmReportDesign::addText() {
+    Item it;
+    it.kind = ItemKind::Text;
+    addItem(it, QStringLiteral("新文字"));
+}
+
+void TfrmReportDesign::addImage(const QString& file) {
+    // Kept relative when the picture lies beside the template, so the
+    // Reports folder can be copied as a whole.
+    const QDir dir(QFileInfo(m_path).absolutePath());
+    const QString relative = dir.relativeFilePath(file);
+    Item it;
+    it.kind = ItemKind::Image;
+    it.w = 30;
+    it.h = 15;
+    addItem(it, relative.startsWith(QLatin1String("..")) ? QFileInfo(file).absoluteFilePath() : relative);
+}
+
+void TfrmReportDesign::addItem(Item it, const QString& source) {
     const Node n = currentNode();
     if (!m_tpl || n.kind == NodeKind::Page) return;
     Band& b = m_tpl->bands[n.band];
-    Item it;
-    it.kind = ItemKind::Text;
-    it.w = 30;
-    it.h = std::min(6.0, b.height > 0 ? b.height : 6.0);
+    if (it.w <= 0) it.w = 30;
+    it.h = std::min(it.h > 0 ? it.h : 6.0, b.height > 0 ? b.height : 6.0);
     it.fontFamily = m_tpl->fontFamily;
     QString reason;
-    setItemSource(it, QStringLiteral("新文字"), reason);
+    setItemSource(it, source, reason, QFileInfo(m_path).absolutePath());
     b.items.append(it);
     rebuildTree(n.band, int(b.items.size()) - 1);
     templateChanged();

@@ -9,6 +9,7 @@
 #include "reports/ReportEngine.h"
 #include "shell/UnitBaseForm.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,9 @@ public:
 
     // The template as the form holds it; empty while the source does not parse.
     const std::optional<report::ReportTemplate>& edited() const { return m_tpl; }
+    // The picture "添加图片" adds; empty: cancelled. Replaceable in tests.
+    std::function<QString()> chooseImage;
+
     // Selects the band of `kind` and, when item >= 0, its item number `item`.
     bool selectNode(report::BandKind kind, int item = -1);
 
@@ -68,6 +72,7 @@ public:
     QLineEdit* edtFormat = nullptr;
     QComboBox* cbBarcodeType = nullptr;
     QPushButton* btnAddText = nullptr;
+    QPushButton* btnAddImage = nullptr;
     QPushButton* btnAddBand = nullptr;
     QPushButton* btnDelete = nullptr;
     QLabel* lbStatus = nullptr;       // why a text or the template does not print
@@ -93,6 +98,8 @@ private:
     void sourceEdited();
     bool takeSource();
     void addText();
+    void addImage(const QString& file);
+    void addItem(report::Item it, const QString& source);
     void addBand(report::BandKind kind);
     void deleteCurrent();
     void fillFieldList();

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -188,7 +190,21 @@ void paintBarcode(QPainter& p, const Item& it, const QRectF& r, const QString& v
     ZBarcode_Delete(sym);
 }
 
-void paintBand(QPainter& p, const Band& b, double top, const Context& c, double k) {
+using ImageCache = QHash<QString, QImage>;
+
+void paintImage(QPainter& p, const Item& it, const QRectF& r, const ImageCache& images) {
+    const QImage img = images.value(it.imagePath);
+    if (img.isNull()) return;
+    QRectF target = r;
+    if (it.keepAspect) {
+        // Fitted into the item's box, centred.
+        const QSizeF fitted = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        target = QRectF(r.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    p.drawImage(target, img);
+}
+
+void paintBand(QPainter& p, const Band& b, double top, const Context& c, double k, const ImageCache& images) {
     for (const Item& it : b.items) {
         const QRectF r(it.x * k, (top + it.y) * k, it.w * k, it.h * k);
         QPen pen(Qt::black);
@@ -220,8 +236,25 @@ void paintBand(QPainter& p, const Band& b, double top, const Context& c, double 
         case ItemKind::Barcode:
             paintBarcode(p, it, r, evalText(it.parts, QString(), c), k);
             break;
+        case ItemKind::Image:
+            paintImage(p, it, r, images);
+            break;
         }
     }
+}
+
+// Reads every image of the template once; a missing or unreadable file
+// fails the print before anything is painted.
+ImageCache loadImages(const ReportTemplate& t) {
+    ImageCache images;
+    for (const Band& b : t.bands)
+        for (const Item& it : b.items) {
+            if (it.kind != ItemKind::Image || images.contains(it.imagePath)) continue;
+            QImage img(it.imagePath);
+            if (img.isNull()) throw ReportError{t.file, it.line, QStringLiteral("无法读取图片文件 %1").arg(it.imagePath)};
+            images.insert(it.imagePath, img);
+        }
+    return images;
 }
 
 // Checks every expression once, so that a wrong variable or function name
@@ -275,8 +308,10 @@ QString evaluateText(const QList<TextPart>& parts, const QString& format, const 
 
 RenderResult renderReport(const ReportTemplate& tpl, const ReportData& data, QPagedPaintDevice& device) {
     RenderResult res;
+    ImageCache images;
     try {
         checkExpressions(tpl, data);
+        images = loadImages(tpl);
     } catch (const ReportError& e) {
         res.ok = false;
         res.error = e;
@@ -300,7 +335,7 @@ RenderResult renderReport(const ReportTemplate& tpl, const ReportData& data, QPa
             Context c{&data, pl.row, pl.line, i + 1, int(pages.size())};
             p.save();
             p.translate(pl.x * k, 0);
-            paintBand(p, *pl.band, pl.y, c, k);
+            paintBand(p, *pl.band, pl.y, c, k, images);
             p.restore();
         }
     }

@@ -1,6 +1,8 @@
 #include "reports/ReportTemplate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -161,6 +163,12 @@ const BandKindInfo& bandInfo(BandKind kind) {
     return kBandKinds[0];
 }
 
+// Image files are named relative to the template's folder.
+QString imageFile(const QString& src, const QString& baseDir) {
+    if (QFileInfo(src).isAbsolute() || baseDir.isEmpty()) return src;
+    return QDir(baseDir).filePath(src);
+}
+
 bool readBool(const QXmlStreamAttributes& a, const QString& name, bool dflt) {
     if (!a.hasAttribute(name)) return dflt;
     const QString v = a.value(name).toString().trimmed().toLower();
@@ -170,6 +178,7 @@ bool readBool(const QXmlStreamAttributes& a, const QString& name, bool dflt) {
 struct Parser {
     QXmlStreamReader xml;
     QString file;
+    QString baseDir;  // the template's folder, for image files
     ReportError error;
     bool failed = false;
 
@@ -286,9 +295,22 @@ struct Parser {
             xml.skipCurrentElement();
             return true;
         }
+        if (name == u"image") {
+            it.kind = ItemKind::Image;
+            it.source = a.value(QStringLiteral("src")).toString().trimmed();
+            if (it.source.isEmpty()) {
+                fail(QStringLiteral("图片缺少文件名 src"));
+                return true;
+            }
+            it.imagePath = imageFile(it.source, baseDir);
+            it.keepAspect = readBool(a, QStringLiteral("keep-aspect"), true);
+            xml.skipCurrentElement();
+            return true;
+        }
         fail(QStringLiteral("未知的元素 <%1>").arg(name));
         return true;
     }
+
 
     void readBand(ReportTemplate& t) {
         const auto a = xml.attributes();
@@ -377,9 +399,10 @@ bool parseText(const QString& text, QList<TextPart>& parts, QString& reason) {
     return true;
 }
 
-ParseResult parseTemplate(const QByteArray& xml, const QString& file) {
+ParseResult parseTemplate(const QByteArray& xml, const QString& file, const QString& baseDir) {
     Parser p;
     p.file = file;
+    p.baseDir = baseDir;
     return p.run(xml);
 }
 
@@ -387,13 +410,22 @@ ParseResult loadTemplate(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {std::nullopt, {path, 0, QStringLiteral("无法打开文件：%1").arg(f.errorString())}};
-    return parseTemplate(f.readAll(), path);
+    return parseTemplate(f.readAll(), path, QFileInfo(path).absolutePath());
 }
 
 QString bandKindName(BandKind kind) { return QLatin1String(bandInfo(kind).name); }
 QString bandKindCaption(BandKind kind) { return QString::fromUtf8(bandInfo(kind).caption); }
 
-bool setItemSource(Item& item, const QString& source, QString& reason) {
+bool setItemSource(Item& item, const QString& source, QString& reason, const QString& baseDir) {
+    if (item.kind == ItemKind::Image) {
+        if (source.trimmed().isEmpty()) {
+            reason = QStringLiteral("图片缺少文件名");
+            return false;
+        }
+        item.source = source.trimmed();
+        item.imagePath = imageFile(item.source, baseDir);
+        return true;
+    }
     QList<TextPart> parts;
     if (!parseText(source, parts, reason)) return false;
     item.parts = parts;
@@ -462,6 +494,12 @@ void writeItem(QXmlStreamWriter& w, const Item& it, const ReportTemplate& t) {
         w.writeEmptyElement(QStringLiteral("box"));
         geometry();
         pen();
+        return;
+    case ItemKind::Image:
+        w.writeEmptyElement(QStringLiteral("image"));
+        geometry();
+        w.writeAttribute(QStringLiteral("src"), it.source);
+        if (!it.keepAspect) w.writeAttribute(QStringLiteral("keep-aspect"), QStringLiteral("false"));
         return;
     case ItemKind::Barcode:
         w.writeEmptyElement(QStringLiteral("barcode"));

@@ -31,14 +31,17 @@ struct TextPart {
     std::shared_ptr<Expr> expr;  // null for literal pieces
 };
 
-enum class ItemKind { Text, Line, Box, Barcode };
+enum class ItemKind { Text, Line, Box, Barcode, Image };
 
 // One item of a band. Coordinates in millimetres, relative to the band.
 struct Item {
     ItemKind kind = ItemKind::Text;
     double x = 0, y = 0, w = 0, h = 0;   // Line: from (x, y) to (x + w, y + h)
     QList<TextPart> parts;               // Text and Barcode: what to print or encode
-    QString source;                      // Text and Barcode: the text as written, split into parts
+    QString source;                      // Text and Barcode: the text as written, split into parts;
+                                         // Image: the file as written (relative to the template's folder)
+    QString imagePath;                   // Image: the file to load
+    bool keepAspect = true;              // Image: scaled to fit without stretching
     QString format;                      // display format of numbers and dates
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QString fontFamily;
@@ -91,8 +94,9 @@ struct ParseResult {
     bool ok() const { return tpl.has_value(); }
 };
 
-// Reads a template; `file` names it in error texts.
-ParseResult parseTemplate(const QByteArray& xml, const QString& file = {});
+// Reads a template; `file` names it in error texts, image files are found
+// relative to `baseDir` (loadTemplate: the template's folder).
+ParseResult parseTemplate(const QByteArray& xml, const QString& file = {}, const QString& baseDir = {});
 ParseResult loadTemplate(const QString& path);
 
 // The template in the XML format, as the template editor saves it: only the
@@ -104,9 +108,10 @@ QByteArray writeTemplate(const ReportTemplate& tpl);
 QString bandKindName(BandKind kind);
 QString bandKindCaption(BandKind kind);
 
-// Sets an item's text (or barcode value) from its written form; false and
-// `reason` when it does not parse, the item unchanged.
-bool setItemSource(Item& item, const QString& source, QString& reason);
+// Sets an item's text, barcode value or image file (relative to `baseDir`)
+// from its written form; false and `reason` when it does not parse, the item
+// unchanged.
+bool setItemSource(Item& item, const QString& source, QString& reason, const QString& baseDir = {});
 
 // Splits the text of an item into literal parts and "[...]" expressions.
 // "[[" stands for a literal "[". On failure returns false and sets `reason`.

@@ -4,6 +4,9 @@
 #include "reports/ReportTemplate.h"
 
 #include <QDate>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -154,6 +157,7 @@ TEST(ReportTemplateParse, MalformedTemplatesNameFileLineAndReason) {
         {"<report>\n<band kind=\"detail\">\n<barcode type=\"pdf999\" value=\"1\"/>\n</band>\n</report>", 3, "pdf999"},
         {"<report>\n<band kind=\"title\" columns=\"3\" columnWidth=\"70\"/>\n</report>", 2, "分栏"},
         {"<report>\n<band kind=\"detail\" columns=\"3\"/>\n</report>", 2, "columnWidth"},
+        {"<report>\n<band kind=\"title\">\n<image x=\"0\"/>\n</band>\n</report>", 3, "src"},
         {"<bill/>", 1, "report"},
     };
     for (const Case& c : cases) {
@@ -259,4 +263,42 @@ TEST(ReportRender, ColumnDetailFillsRowsLeftToRightThenPages) {
     EXPECT_TRUE(p.pages[0].contains(QRegularExpression("LBL-1 +LBL-2 +LBL-3"))) << p.pages[0].toStdString();
     EXPECT_TRUE(p.pages[0].contains(QRegularExpression("LBL-4 +LBL-5 +LBL-6"))) << p.pages[0].toStdString();
     EXPECT_EQ(p.pages[1].trimmed(), "LBL-7");
+}
+
+TEST(ReportRender, ImageItemsComeFromTheTemplatesFolder) {
+    if (QStandardPaths::findExecutable("pdfimages").isEmpty()) GTEST_SKIP() << "no pdfimages";
+    QTemporaryDir dir;
+    QImage logo(60, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
+    const QByteArray xml = "<report>\n<band kind=\"title\" height=\"30\">\n"
+                           "<image x=\"0\" y=\"0\" w=\"60\" h=\"20\" src=\"logo.png\"/>\n</band>\n</report>\n";
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("logo.fr3", xml);
+    const ParseResult tpl = loadTemplate(dir.filePath("logo.fr3"));
+    ASSERT_TRUE(tpl.ok()) << tpl.error.text().toStdString();
+    const QString pdf = dir.filePath("logo.pdf");
+    const RenderResult r = renderToPdf(*tpl.tpl, ReportData(), pdf);
+    ASSERT_TRUE(r.ok) << r.error.text().toStdString();
+    QProcess list;
+    list.start("pdfimages", {"-list", pdf});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 3) << "a header of two lines and one image";
+
+    // A missing picture fails the print with its line; the earlier PDF stays.
+    write("missing.fr3", QByteArray(xml).replace("logo.png", "nologo.png"));
+    const ParseResult missing = loadTemplate(dir.filePath("missing.fr3"));
+    ASSERT_TRUE(missing.ok());
+    const RenderResult m = renderToPdf(*missing.tpl, ReportData(), pdf);
+    ASSERT_FALSE(m.ok);
+    EXPECT_EQ(m.error.line, 3);
+    EXPECT_TRUE(m.error.reason.contains("nologo.png")) << m.error.text().toStdString();
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("%PDF"));
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -331,8 +332,17 @@ TEST(ReportWindow, DesignFormEditsReachThePreviewTheSourceAndTheSavedFile) {
     dlg.tvParts->setCurrentItem(dlg.tvParts->topLevelItem(0));
     dlg.cbOrientation->setCurrentIndex(1);
 
+    // A picture beside the template is named relative to it.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(QFileInfo(path).absolutePath() + QStringLiteral("/logo.png")));
+    dlg.chooseImage = [&] { return QFileInfo(path).absolutePath() + QStringLiteral("/logo.png"); };
+    ASSERT_TRUE(dlg.selectNode(report::BandKind::Detail));
+    dlg.btnAddImage->click();
+    EXPECT_EQ(dlg.edtText->text(), QStringLiteral("logo.png"));
+
     const report::Band* detail = dlg.edited()->band(report::BandKind::Detail);
-    ASSERT_EQ(detail->items.size(), 2);
+    ASSERT_EQ(detail->items.size(), 3);
     EXPECT_EQ(detail->items[0].source, QStringLiteral("品名：[从表.\"商品名称\"]"));
     EXPECT_TRUE(dlg.edtXml->toPlainText().contains(QStringLiteral("品名："))) << "the source follows the form";
     dlg.preview->updatePreview();
@@ -362,7 +372,9 @@ TEST(ReportWindow, DesignFormEditsReachThePreviewTheSourceAndTheSavedFile) {
     EXPECT_EQ(first.source, QStringLiteral("品名：[从表.\"商品名称\"]"));
     EXPECT_DOUBLE_EQ(first.w, 55);
     EXPECT_TRUE(first.bold);
-    EXPECT_EQ(saved.tpl->band(report::BandKind::Detail)->items.size(), 2);
+    ASSERT_EQ(saved.tpl->band(report::BandKind::Detail)->items.size(), 3);
+    EXPECT_EQ(saved.tpl->band(report::BandKind::Detail)->items[2].kind, report::ItemKind::Image);
+    EXPECT_EQ(saved.tpl->band(report::BandKind::Detail)->items[2].source, QStringLiteral("logo.png"));
 }
 
 TEST(ReportWindow, PreviewShowsThePrintedPagesAndClosingItClosesTheWindow) {
