@@ -68,23 +68,6 @@ QString bandCaption(const Band& b) {
     return bandKindCaption(b.kind) + QStringLiteral("（高 %1 mm）").arg(b.height);
 }
 
-// "A4" … or "WIDTHxHEIGHT" in millimetres; nullopt when it is neither.
-std::optional<QPageSize> pageSizeFrom(const QString& text) {
-    const report::ParseResult r = parseTemplate(
-        QStringLiteral("<report><page size=\"%1\"/></report>").arg(text.toHtmlEscaped()).toUtf8());
-    if (!r.ok()) return std::nullopt;
-    return r.tpl->pageSize;
-}
-
-QString pageSizeName(const QPageSize& size) {
-    // The writer's spelling, read back from a one-line template.
-    ReportTemplate t;
-    t.pageSize = size;
-    const QByteArray xml = writeTemplate(t);
-    const qsizetype at = xml.indexOf("size=\"") + 6;
-    return QString::fromUtf8(xml.mid(at, xml.indexOf('"', at) - at));
-}
-
 }  // namespace
 
 TfrmReportDesign::TfrmReportDesign(const QString& path, const ReportData& data, QWidget* parent)
@@ -386,8 +369,8 @@ void TfrmReportDesign::showProperties() {
         fillFieldList();
         spX->setValue(it.x);
         spY->setValue(it.y);
-        // Lines run from (x, y) by (w, h), which may be negative; only boxes
-        // of positive size are edited here.
+        // A line runs from (x, y) by (w, h), which may point up or left.
+        for (QDoubleSpinBox* sp : {spW, spH}) sp->setMinimum(it.kind == ItemKind::Line ? -1000 : 0);
         spW->setValue(it.w);
         spH->setValue(it.h);
         spFontSize->setValue(it.fontSize > 0 ? it.fontSize : 9);
@@ -408,7 +391,7 @@ void TfrmReportDesign::applyProperties() {
     const Node n = currentNode();
     lbStatus->clear();
     if (n.kind == NodeKind::Page) {
-        if (const auto size = pageSizeFrom(cbPageSize->currentText().trimmed()))
+        if (const auto size = pageSizeFromName(cbPageSize->currentText()))
             m_tpl->pageSize = *size;
         else
             lbStatus->setText(QStringLiteral("纸张“%1”无效：应为纸张名称（A4、A5、A3、B5、Letter）或“宽x高”毫米数")
@@ -435,10 +418,8 @@ void TfrmReportDesign::applyProperties() {
         }
         it.x = spX->value();
         it.y = spY->value();
-        if (it.kind != ItemKind::Line) {
-            it.w = spW->value();
-            it.h = spH->value();
-        }
+        it.w = spW->value();
+        it.h = spH->value();
         if (it.kind == ItemKind::Text) {
             it.fontSize = spFontSize->value();
             it.bold = chkBold->isChecked();

@@ -200,20 +200,9 @@ struct Parser {
         const auto a = xml.attributes();
         if (a.hasAttribute(QStringLiteral("size"))) {
             const QString size = a.value(QStringLiteral("size")).toString().trimmed();
-            const QStringList wh = size.split(u'x');
-            if (wh.size() == 2) {
-                bool okW = false, okH = false;
-                const double w = wh[0].toDouble(&okW), h = wh[1].toDouble(&okH);
-                if (!okW || !okH || w <= 0 || h <= 0) return fail(QStringLiteral("纸张尺寸“%1”无效").arg(size));
-                t.pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
-            } else {
-                static const QHash<QString, QPageSize::PageSizeId> named{
-                    {"a4", QPageSize::A4}, {"a5", QPageSize::A5}, {"a3", QPageSize::A3},
-                    {"b5", QPageSize::B5}, {"letter", QPageSize::Letter}};
-                const auto it = named.find(size.toLower());
-                if (it == named.end()) return fail(QStringLiteral("未知的纸张“%1”").arg(size));
-                t.pageSize = QPageSize(*it);
-            }
+            const std::optional<QPageSize> page = pageSizeFromName(size);
+            if (!page) return fail(QStringLiteral("未知的纸张“%1”").arg(size));
+            t.pageSize = *page;
         }
         const QString o = a.value(QStringLiteral("orientation")).toString().trimmed().toLower();
         if (o == u"landscape") t.orientation = QPageLayout::Landscape;
@@ -413,6 +402,43 @@ ParseResult loadTemplate(const QString& path) {
     return parseTemplate(f.readAll(), path, QFileInfo(path).absolutePath());
 }
 
+namespace {
+
+const std::pair<QPageSize::PageSizeId, const char*> kNamedPages[] = {
+    {QPageSize::A4, "A4"}, {QPageSize::A5, "A5"}, {QPageSize::A3, "A3"}, {QPageSize::B5, "B5"},
+    {QPageSize::Letter, "Letter"}};
+
+// Millimetres and points with at most two decimals, no trailing zeros.
+QString num(double v) {
+    QString s = QString::number(v, 'f', 2);
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+    return s == u"-0" ? QStringLiteral("0") : s;
+}
+
+}  // namespace
+
+std::optional<QPageSize> pageSizeFromName(const QString& name) {
+    const QString text = name.trimmed();
+    const QStringList wh = text.split(u'x');
+    if (wh.size() == 2) {
+        bool okW = false, okH = false;
+        const double w = wh[0].toDouble(&okW), h = wh[1].toDouble(&okH);
+        if (!okW || !okH || w <= 0 || h <= 0) return std::nullopt;
+        return QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+    }
+    for (const auto& [id, n] : kNamedPages)
+        if (text.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return QPageSize(id);
+    return std::nullopt;
+}
+
+QString pageSizeName(const QPageSize& size) {
+    for (const auto& [id, n] : kNamedPages)
+        if (size.id() == id) return QLatin1String(n);
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return num(mm.width()) + u'x' + num(mm.height());
+}
+
 QString bandKindName(BandKind kind) { return QLatin1String(bandInfo(kind).name); }
 QString bandKindCaption(BandKind kind) { return QString::fromUtf8(bandInfo(kind).caption); }
 
@@ -435,23 +461,6 @@ bool setItemSource(Item& item, const QString& source, QString& reason, const QSt
 
 namespace {
 
-// Millimetres and points with at most two decimals, no trailing zeros.
-QString num(double v) {
-    QString s = QString::number(v, 'f', 2);
-    while (s.endsWith(u'0')) s.chop(1);
-    if (s.endsWith(u'.')) s.chop(1);
-    return s == u"-0" ? QStringLiteral("0") : s;
-}
-
-QString pageSizeText(const QPageSize& size) {
-    static const std::pair<QPageSize::PageSizeId, const char*> named[] = {
-        {QPageSize::A4, "A4"}, {QPageSize::A5, "A5"}, {QPageSize::A3, "A3"},
-        {QPageSize::B5, "B5"}, {QPageSize::Letter, "Letter"}};
-    for (const auto& [id, name] : named)
-        if (size.id() == id) return QLatin1String(name);
-    const QSizeF mm = size.size(QPageSize::Millimeter);
-    return num(mm.width()) + u'x' + num(mm.height());
-}
 
 void writeItem(QXmlStreamWriter& w, const Item& it, const ReportTemplate& t) {
     auto geometry = [&] {
@@ -522,7 +531,7 @@ QByteArray writeTemplate(const ReportTemplate& t) {
     w.writeStartElement(QStringLiteral("report"));
     if (!t.name.isEmpty()) w.writeAttribute(QStringLiteral("name"), t.name);
     w.writeEmptyElement(QStringLiteral("page"));
-    w.writeAttribute(QStringLiteral("size"), pageSizeText(t.pageSize));
+    w.writeAttribute(QStringLiteral("size"), pageSizeName(t.pageSize));
     w.writeAttribute(QStringLiteral("orientation"),
                      t.orientation == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("margins"), QStringList{num(t.margins.left()), num(t.margins.top()),

@@ -104,6 +104,11 @@ ParseResult loadTemplate(const QString& path);
 // the same template.
 QByteArray writeTemplate(const ReportTemplate& tpl);
 
+// Paper by its name in the format: "A4", "A5", "A3", "B5", "Letter" (any
+// letter case) or "WIDTHxHEIGHT" in millimetres; nullopt for anything else.
+std::optional<QPageSize> pageSizeFromName(const QString& name);
+QString pageSizeName(const QPageSize& size);
+
 // Band kinds by their names in the format ("detail") and captions for people.
 QString bandKindName(BandKind kind);
 QString bandKindCaption(BandKind kind);

@@ -153,6 +153,7 @@ TEST(ReportTemplateParse, MalformedTemplatesNameFileLineAndReason) {
         {"<report>\n\n<band kind=\"detail\">\n<text>[甲表.\"金额\"]</text>\n</band>\n</report>", 4, "甲表"},
         {"<report>\n<band kind=\"detail\">\n<text>[SmallToBig(1]</text>\n</band>\n</report>", 3, "右括号"},
         {"<report>\n<page size=\"A9\"/>\n</report>", 2, "A9"},
+        {"<report>\n<page size=\"0x40\"/>\n</report>", 2, "0x40"},
         {"<report>\n<band kind=\"detail\" height=\"abc\"/>\n</report>", 2, "height"},
         {"<report>\n<band kind=\"detail\">\n<barcode type=\"pdf999\" value=\"1\"/>\n</band>\n</report>", 3, "pdf999"},
         {"<report>\n<band kind=\"title\" columns=\"3\" columnWidth=\"70\"/>\n</report>", 2, "分栏"},
