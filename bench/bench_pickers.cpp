@@ -6,6 +6,7 @@
 // SQLite always; PostgreSQL too when JXC_TEST_PG_HOST/PORT/USER/PASSWORD are
 // set (a scratch database is created and dropped). Sizes:
 // JXC_BENCH_PRODUCTS, JXC_BENCH_PARTNERS.
+#include "BenchFixtures.h"
 #include "admin/DemoData.h"
 #include "basedata/Pickers.h"
 #include "basedata/Unit_SelectCustom.h"
@@ -26,28 +27,9 @@ namespace {
 
 constexpr int kBlock = DataGridModel::kFetchBlock;  // the rows a grid reads first
 
-struct Fixture {
-    Engine engine;
-    Database db;
-    QString pgName;
-};
-
-std::vector<std::unique_ptr<Fixture>> gFixtures;
-QTemporaryDir* gDir = nullptr;
-
 int envInt(const char* name, int fallback) {
     const QByteArray v = qgetenv(name);
     return v.isEmpty() ? fallback : v.toInt();
-}
-
-std::optional<ServerConfig> server() {
-    if (qEnvironmentVariableIsEmpty("JXC_TEST_PG_HOST")) return std::nullopt;
-    ServerConfig s;
-    s.host = qEnvironmentVariable("JXC_TEST_PG_HOST");
-    s.port = qEnvironmentVariableIntValue("JXC_TEST_PG_PORT");
-    s.user = qEnvironmentVariable("JXC_TEST_PG_USER");
-    s.password = qEnvironmentVariable("JXC_TEST_PG_PASSWORD");
-    return s;
 }
 
 void fill(const Database& db) {
@@ -75,10 +57,8 @@ int readRows(const Database& db, const QString& sql, const QVariantMap& params, 
     return n;
 }
 
-const Database& dbOf(const benchmark::State& state) { return gFixtures[size_t(state.range(0))]->db; }
-
 void label(benchmark::State& state, int rows) {
-    state.SetLabel(engineName(gFixtures[size_t(state.range(0))]->engine).toStdString() + " rows=" +
+    state.SetLabel(engineOf(state).toStdString() + " rows=" +
                    std::to_string(rows));
 }
 
@@ -186,10 +166,6 @@ void BM_PartnerPickerWindow(benchmark::State& state) {
     label(state, rows);
 }
 
-void engines(benchmark::internal::Benchmark* b) {
-    for (size_t e = 0; e < gFixtures.size(); ++e) b->Args({int64_t(e), 0});
-}
-
 void enginesAndKeys(benchmark::internal::Benchmark* b) {
     for (size_t e = 0; e < gFixtures.size(); ++e)
         for (int k = 0; k < int(std::size(kKeys)); ++k) b->Args({int64_t(e), k});
@@ -201,46 +177,24 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    gDir = &dir;
     gAppPath = dir.path() + QLatin1Char('/');  // layouts are not kept (no GridDB folder)
+    openBenchFixtures(dir.path(), QStringLiteral("bench_pickers"), fill);
 
-    auto sqlite = std::make_unique<Fixture>(Fixture{Engine::SQLite, {}, {}});
-    sqlite->db = Database::openSqlite(dir.filePath(QStringLiteral("bench.MDB")), QStringLiteral("bench-sqlite"));
-    fill(sqlite->db);
-    gFixtures.push_back(std::move(sqlite));
-
-    std::optional<Database> pgAdmin;
-    if (const auto s = server()) {
-        const QString name = QStringLiteral("bench_pickers_%1").arg(QCoreApplication::applicationPid());
-        pgAdmin = Database::openPostgres(*s, QStringLiteral("postgres"), QStringLiteral("bench-admin"));
-        pgAdmin->exec(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(name) +
-                      QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-        auto pg = std::make_unique<Fixture>(Fixture{Engine::Postgres, {}, name});
-        pg->db = Database::openPostgres(*s, name, QStringLiteral("bench-pg"));
-        fill(pg->db);
-        gFixtures.push_back(std::move(pg));
-    }
-
-    benchmark::RegisterBenchmark("ProductFirstBlock/core", BM_ProductFirstBlock_Core)->Apply(engines)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ProductFirstBlock/raw", BM_ProductFirstBlock_Raw)->Apply(engines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ProductFirstBlock/core", BM_ProductFirstBlock_Core)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ProductFirstBlock/raw", BM_ProductFirstBlock_Raw)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ProductSearch/core", BM_ProductSearch_Core)->Apply(enginesAndKeys)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ProductSearch/raw", BM_ProductSearch_Raw)->Apply(enginesAndKeys)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PartnerFirstBlock/core", BM_PartnerFirstBlock_Core)->Apply(engines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PartnerFirstBlock/core", BM_PartnerFirstBlock_Core)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PartnerSearch/core", BM_PartnerSearch_Core)->Apply(enginesAndKeys)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PartnerSearch/raw", BM_PartnerSearch_Raw)->Apply(enginesAndKeys)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ProductPickerWindow/first", BM_ProductPickerWindow)->Apply(engines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ProductPickerWindow/first", BM_ProductPickerWindow)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ProductPickerWindow/search", BM_ProductPickerWindowSearch)->Apply(enginesAndKeys)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PartnerPickerWindow/first", BM_PartnerPickerWindow)->Apply(engines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PartnerPickerWindow/first", BM_PartnerPickerWindow)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    for (auto& f : gFixtures) f->db.close();
-    if (pgAdmin)
-        for (auto& f : gFixtures)
-            if (!f->pgName.isEmpty())
-                pgAdmin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteIdentifier(f->pgName) +
-                              QStringLiteral(" WITH (FORCE)"));
+    closeBenchFixtures();
     return 0;
 }

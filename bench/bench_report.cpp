@@ -8,6 +8,7 @@
 //
 // SQLite always; PostgreSQL too when JXC_TEST_PG_HOST/PORT/USER/PASSWORD are
 // set (a scratch database is created and dropped).
+#include "BenchFixtures.h"
 #include "admin/DemoData.h"
 #include "data/Schema.h"
 #include "reports/ReportData.h"
@@ -30,7 +31,6 @@ namespace {
 
 const QString kBill = QStringLiteral("JH.20260301-00001");
 constexpr int kBillLines = 150;
-constexpr int kReportRows = 1000;
 
 // The sales detail report's SELECT, with the column names its template prints.
 const QString kDetailSql = QStringLiteral(
@@ -39,24 +39,7 @@ const QString kDetailSql = QStringLiteral(
     "l.JK AS 折扣, l.JKPrice AS 折后价, l.SpQty AS 销售数量, l.SpMoney AS 销售金额, h.SXMan AS 经手人, "
     "l.SpNote AS 备注 FROM SXCH h JOIN SXCH_2 l ON l.BillCode = h.BillCode ORDER BY h.BillCode, l.Sh LIMIT 1000");
 
-struct Fixture {
-    Engine engine;
-    Database db;
-    QString pgName;
-};
-
-std::vector<std::unique_ptr<Fixture>> gFixtures;
 QTemporaryDir* gDir = nullptr;
-
-std::optional<ServerConfig> server() {
-    if (qEnvironmentVariableIsEmpty("JXC_TEST_PG_HOST")) return std::nullopt;
-    ServerConfig s;
-    s.host = qEnvironmentVariable("JXC_TEST_PG_HOST");
-    s.port = qEnvironmentVariableIntValue("JXC_TEST_PG_PORT");
-    s.user = qEnvironmentVariable("JXC_TEST_PG_USER");
-    s.password = qEnvironmentVariable("JXC_TEST_PG_PASSWORD");
-    return s;
-}
 
 // Demo master data and bills (the sales lines feed the report), and one
 // purchase bill of 150 lines.
@@ -81,8 +64,6 @@ void fill(const Database& db) {
     db.exec(db.engine() == Engine::SQLite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
 }
 
-const Database& dbOf(const benchmark::State& state) { return gFixtures[size_t(state.range(0))]->db; }
-
 int readAll(QSqlQuery q) {
     int rows = 0;
     const int columns = q.record().count();
@@ -94,7 +75,7 @@ int readAll(QSqlQuery q) {
 }
 
 void label(benchmark::State& state, const QString& what) {
-    state.SetLabel(engineName(gFixtures[size_t(state.range(0))]->engine).toStdString() + " " + what.toStdString());
+    state.SetLabel(engineOf(state).toStdString() + " " + what.toStdString());
 }
 
 void BM_BillPreviewFirstPage(benchmark::State& state) {
@@ -156,37 +137,15 @@ int main(int argc, char** argv) {
     gAppPath = QStringLiteral(JXC_SOURCE_DIR "/resources/");  // templatePath() reads Reports/ beneath it
     gCompanyName = QStringLiteral("恒拓商贸有限公司");
 
-    auto sqlite = std::make_unique<Fixture>(Fixture{Engine::SQLite, {}, {}});
-    sqlite->db = Database::openSqlite(dir.filePath(QStringLiteral("bench.db")), QStringLiteral("bench-sqlite"));
-    fill(sqlite->db);
-    gFixtures.push_back(std::move(sqlite));
-    std::optional<Database> pgAdmin;
-    if (const auto s = server()) {
-        const QString name = QStringLiteral("bench_report_%1").arg(QCoreApplication::applicationPid());
-        pgAdmin = Database::openPostgres(*s, QStringLiteral("postgres"), QStringLiteral("bench-admin"));
-        pgAdmin->exec(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(name) +
-                      QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-        auto pg = std::make_unique<Fixture>(Fixture{Engine::Postgres, {}, name});
-        pg->db = Database::openPostgres(*s, name, QStringLiteral("bench-pg"));
-        fill(pg->db);
-        gFixtures.push_back(std::move(pg));
-    }
-    auto engines = [](benchmark::internal::Benchmark* b) {
-        for (size_t i = 0; i < gFixtures.size(); ++i) b->Arg(int(i));
-    };
-    benchmark::RegisterBenchmark("BillPreview/first-page", BM_BillPreviewFirstPage)->Apply(engines)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BillPreview/raw-sql", BM_BillPreviewRawSql)->Apply(engines)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ReportPdf/1000-rows", BM_ReportPdf)->Apply(engines)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ReportPdf/raw-sql", BM_ReportRawSql)->Apply(engines)->Unit(benchmark::kMillisecond);
+    openBenchFixtures(dir.path(), QStringLiteral("bench_report"), fill);
+    benchmark::RegisterBenchmark("BillPreview/first-page", BM_BillPreviewFirstPage)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BillPreview/raw-sql", BM_BillPreviewRawSql)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportPdf/1000-rows", BM_ReportPdf)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportPdf/raw-sql", BM_ReportRawSql)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    for (auto& f : gFixtures) f->db.close();
-    if (pgAdmin) {
-        for (auto& f : gFixtures)
-            if (!f->pgName.isEmpty()) pgAdmin->exec(QStringLiteral("DROP DATABASE ") + quoteIdentifier(f->pgName));
-        pgAdmin->close();
-    }
+    closeBenchFixtures();
     return 0;
 }

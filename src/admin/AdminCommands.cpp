@@ -7,10 +7,10 @@
 #include "shell/AccountSets.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
+#include "shell/UnitDm.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QTextStream>
 
 #include <map>
@@ -199,14 +199,7 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
         err << "jxc-admin: " << tpl.error.text() << "\n";
         return 1;
     }
-    QSqlQuery company = db.exec(QStringLiteral(
-        "SELECT CompanyName, CompanyAddr, CompanyPhone, CompanyFax, CompanyMan, CompanyEMail FROM ZlCompany"));
-    if (company.next()) {
-        QString* const targets[] = {&gCompanyName, &gCompanyAddr, &gCompanyPhone,
-                                    &gCompanyFax, &gCompanyMan, &gCompanyEmail};
-        for (int i = 0; i < 6; ++i) *targets[i] = company.value(i).toString().trimmed();
-    }
-    company.finish();
+    LoadCompanyGlobals(db);
     report::ReportData data;
     if (kind.isBill) {
         bool found = false;

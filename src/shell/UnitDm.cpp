@@ -110,20 +110,19 @@ void Tdm::InitVar() {
     gUKey = server.ukey;
     gServerIP = server.serverIp;
 
-    QSqlQuery company = ADOCon.exec(QStringLiteral(
-        "SELECT CompanyName, CompanyAddr, CompanyPhone, CompanyFax, CompanyMan, CompanyEMail FROM ZlCompany"));
-    if (company.next()) {
-        gCompanyName = company.value(0).toString().trimmed();
-        gCompanyAddr = company.value(1).toString().trimmed();
-        gCompanyPhone = company.value(2).toString().trimmed();
-        gCompanyFax = company.value(3).toString().trimmed();
-        gCompanyMan = company.value(4).toString().trimmed();
-        gCompanyEmail = company.value(5).toString().trimmed();
-    }
+    LoadCompanyGlobals(ADOCon);
     if (gDBType == dtSQLServer && gLinkFlag != 3 && ADOMutilCon.isOpen()) {
         QSqlQuery other = ADOMutilCon.exec(QStringLiteral("SELECT web003 FROM OtherInfo"));
         if (other.next()) gServerPath = other.value(0).toString().trimmed();
     }
+}
+
+void LoadCompanyGlobals(const Database& db) {
+    QSqlQuery company = db.exec(QStringLiteral(
+        "SELECT CompanyName, CompanyAddr, CompanyPhone, CompanyFax, CompanyMan, CompanyEMail FROM ZlCompany"));
+    if (!company.next()) return;
+    QString* const targets[] = {&gCompanyName, &gCompanyAddr, &gCompanyPhone, &gCompanyFax, &gCompanyMan, &gCompanyEmail};
+    for (int i = 0; i < 6; ++i) *targets[i] = company.value(i).toString().trimmed();
 }
 
 void Tdm::GetSysTip() { gPendingCounts = PendingCounts(ADOCon); }

@@ -55,6 +55,10 @@ public:
     Dialect dialect() const { return Dialect(ADOCon.engine()); }
 };
 
+// The company texts of the login state (gCompanyName … gCompanyEmail) from
+// the account set's ZlCompany; unchanged when it has no row.
+void LoadCompanyGlobals(const Database& db);
+
 // Bills waiting for audit or settlement, in the order of the reminder panel.
 std::array<int, 14> PendingCounts(const Database& db);
 
