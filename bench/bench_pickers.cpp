@@ -13,7 +13,7 @@
 #include "basedata/Unit_SelectSp.h"
 #include "data/Schema.h"
 #include "shell/DataGrid.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "admin/DemoData.h"
 #include "basedata/Products.h"
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

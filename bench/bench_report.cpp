@@ -13,7 +13,7 @@
 #include "data/Schema.h"
 #include "reports/ReportData.h"
 #include "reports/ReportKinds.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,10 +4,10 @@
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
 #include "reports/ReportTemplate.h"
-#include "shell/AccountSets.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/UnitDm.h"
+#include "session/AccountSets.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/UnitDm.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -149,6 +149,7 @@ std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
 int addDemo(const Database& db, const DemoSize& size, QTextStream& out) {
     QElapsedTimer clock;
     clock.start();
+    db.setSession({QStringLiteral("admin"), QStringLiteral("超级管理员")});  // jxc-admin works as the administrator
     AddDemoData(db, size);
     out << "added " << size.products << " products, " << size.partners << " partners, " << size.employees
         << " employees, " << size.warehouses << " warehouses, " << size.billLines << " bill lines in " << clock.elapsed() << " ms\n";

@@ -1,9 +1,9 @@
 #include "admin/ApplyRights.h"
 
 #include "admin/Rights.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QAction>
 #include <QHash>

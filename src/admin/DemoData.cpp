@@ -2,7 +2,7 @@
 
 #include "data/DataServices.h"
 #include "data/Fixed4.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -21,7 +21,10 @@ const QStringList kSurnames = {"王", "李", "张", "刘", "陈", "杨", "赵", 
 const QStringList kGiven = {"伟", "芳", "娜", "敏", "静", "强", "磊", "军", "洋", "勇", "艳", "杰"};
 
 // Who the generated rows say saved them.
-QString demoOperator() { return gUserName.isEmpty() ? QStringLiteral("超级管理员") : gUserName; }
+QString demoOperator(const Database& db) {
+    const QString name = db.session().userName;
+    return name.isEmpty() ? QStringLiteral("超级管理员") : name;
+}
 
 QString pick(const QStringList& list, quint32 n) { return list[int(n % quint32(list.size()))]; }
 
@@ -87,7 +90,7 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng, cons
         const auto partner = partners.isEmpty() ? std::pair<QString, QString>()
                                                 : partners[int(rng.bounded(quint32(partners.size())))];
         k.headerRows.append({code, day.toString(gDateFormat), QStringLiteral("业务员"), partner.first, partner.second,
-                             total.toVariant(), 0, 0, false, demoOperator(), now, now, ckId, qtyTotal.toVariant()});
+                             total.toVariant(), 0, 0, false, demoOperator(db), now, now, ckId, qtyTotal.toVariant()});
         if (k.lineRows.size() >= 2000) flush(k);
     }
     for (Kind& k : kinds) flush(k);
@@ -95,36 +98,9 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng, cons
 
 }  // namespace
 
-void InsertRows(const Database& db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
-    if (rows.isEmpty()) return;
-    const QString tuple = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                          QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
-    if (db.engine() == Engine::SQLite) {
-        // One prepared row statement, reused: SQLite looks bound values up by
-        // position in a list, so statements with thousands of them get slow.
-        QSqlQuery q(db.qdb());
-        if (!q.prepare(head + tuple)) throw DbError(q.lastError().databaseText());
-        for (const QVariantList& row : rows) {
-            for (int c = 0; c < row.size(); ++c) q.bindValue(c, row[c]);
-            if (!q.exec()) throw DbError(q.lastError().databaseText(), q.lastError().nativeErrorCode());
-        }
-        return;
-    }
-    // On the server every statement is a round trip: many rows per statement.
-    const int perStatement = std::max(1, 2000 / int(columns.size()));
-    for (int start = 0; start < rows.size(); start += perStatement) {
-        const int end = std::min<int>(int(rows.size()), start + perStatement);
-        QVariantList values;
-        values.reserve((end - start) * columns.size());
-        for (int r = start; r < end; ++r) values += rows[r];
-        db.execPositional(head + QStringList(end - start, tuple).join(QLatin1Char(',')), values);
-    }
-}
-
 void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress) {
     QRandomGenerator rng(20241213);  // the same data every time
-    const QString oper = demoOperator();
+    const QString oper = demoOperator(db);
     const QString now = QDateTime::currentDateTime().toString(gDateTimeFormat);
     qint64 written = 0;
     auto report = [&](qint64 n) {

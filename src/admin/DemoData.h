@@ -19,6 +19,3 @@ struct DemoSize {
 // many rows were written so far. Throws DbError.
 void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress = {});
 
-// Inserts many rows at once (multi-row VALUES, all values bound).
-void InsertRows(const Database& db, const QString& table, const QStringList& columns,
-                const QList<QVariantList>& rows);

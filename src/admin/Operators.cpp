@@ -1,6 +1,6 @@
 #include "admin/Operators.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/PasswordHash.h"
 
 #include <QSqlQuery>

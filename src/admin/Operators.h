@@ -8,7 +8,7 @@
 // is the hash of ""), hint answers as hashSecurityAnswer; neither is ever read
 // back in clear.
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "admin/Rights.h"
 
 #include "admin/Operators.h"
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/ModuleCatalogue.h"
 
 #include <QMap>

@@ -10,7 +10,7 @@
 // denied for a menu item and as allowed for a control (only 0 switches a
 // control off).
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QList>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 
 #include <QHash>
 #include <QVariantMap>

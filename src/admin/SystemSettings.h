@@ -4,7 +4,7 @@
 // prices, quantities and money, and the workstation options of SysSet.ini.
 // Each save writes its store and then the session globals, so the change
 // takes effect at once.
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "admin/Unit_EditUser.h"
 
 #include "admin/Operators.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QComboBox>
 #include <QFormLayout>

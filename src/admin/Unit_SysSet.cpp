@@ -2,7 +2,7 @@
 
 #include "admin/SystemSettings.h"
 #include "data/Database.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
 

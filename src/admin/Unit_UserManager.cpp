@@ -4,9 +4,9 @@
 #include "admin/Operators.h"
 #include "admin/Rights.h"
 #include "admin/Unit_EditUser.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "shell/Unit_Process.h"
 
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "basedata/Employees.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
-#include "shell/Common.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "data/Common.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 #include <QDateTime>
 #include <stdexcept>
@@ -23,7 +23,7 @@ int classIdOf(const QString& text) {
     return ok ? id : -1;
 }
 
-QVariantMap fields(const EmployeeInput& in) {
+QVariantMap fields(const Database& db, const EmployeeInput& in) {
     return {{QStringLiteral(":name"), in.name.trimmed()},
             {QStringLiteral(":sex"), in.sex.trimmed()},
             {QStringLiteral(":phone"), in.phone.trimmed()},
@@ -31,7 +31,7 @@ QVariantMap fields(const EmployeeInput& in) {
             {QStringLiteral(":inDate"), in.inDate.isValid() ? QVariant(in.inDate) : QVariant(QMetaType(QMetaType::QDate))},
             {QStringLiteral(":state"), in.state.trimmed()},
             {QStringLiteral(":note"), in.note},
-            {QStringLiteral(":oper"), gUserName},
+            {QStringLiteral(":oper"), db.session().userName},
             {QStringLiteral(":now"), QDateTime::currentDateTime().toString(gDateTimeFormat)},
             {QStringLiteral(":im"), MakeIMCode(in.name.trimmed(), 2, 255)},
             {QStringLiteral(":cls"), classIdOf(in.className)}};
@@ -71,7 +71,7 @@ QString AddEmployee(const Database& db, const EmployeeInput& in) {
         if (!next || next->isEmpty()) throw std::runtime_error(kAutoCodeFailed.toStdString());
         code = *next;
     }
-    QVariantMap p = fields(in);
+    QVariantMap p = fields(db, in);
     p.insert(QStringLiteral(":code"), code);
     db.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, EmpAddr, EmpInDate, "
                            "EmpState, EmpNote, OperMan, InputDate, LastModDate, IMCode, ClassID) VALUES "
@@ -82,7 +82,7 @@ QString AddEmployee(const Database& db, const EmployeeInput& in) {
 }
 
 void EditEmployee(const Database& db, const QString& code, const EmployeeInput& in) {
-    QVariantMap p = fields(in);
+    QVariantMap p = fields(db, in);
     p.insert(QStringLiteral(":code"), code.trimmed());
     db.exec(QStringLiteral("UPDATE ZlEmployee SET EmpName=:name, EmpSex=:sex, EmpPhone=:phone, EmpAddr=:addr, "
                            "EmpInDate=:inDate, EmpState=:state, EmpNote=:note, OperMan=:oper, LastModDate=:now, "

@@ -3,7 +3,7 @@
 // adding, editing and deleting; the default handler lives in SysSet.ini.
 #include "basedata/SearchCondition.h"
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QDate>
 

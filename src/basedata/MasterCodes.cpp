@@ -1,9 +1,10 @@
 #include "basedata/MasterCodes.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/DataServices.h"
+#include "data/Dialect.h"
 #include "data/Fixed4.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -113,24 +114,20 @@ void setPerCode(const Database& db, const char* table, const char* codeColumn, c
     const QString t = QLatin1String(table), c = QLatin1String(codeColumn), v = QLatin1String(valueColumn);
     if (db.engine() == Engine::SQLite) {
         // One prepared statement, reused: cheap per row on a local file.
-        QSqlQuery q(db.qdb());
-        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(t, v, c)))
-            throw DbError(q.lastError().databaseText(), q.lastError().nativeErrorCode());
-        for (const auto& [code, value] : codeValues) {
-            q.bindValue(0, value);
-            q.bindValue(1, code);
-            if (!q.exec()) throw DbError(q.lastError().databaseText(), q.lastError().nativeErrorCode());
-        }
+        Database::Repeated update = db.repeated(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(t, v, c));
+        for (const auto& [code, value] : codeValues) update.run({value, code});
         return;
     }
     // On the server every statement is a round trip: many rows per statement.
-    // The code is compared as citext so the key's index serves the join.
+    const Dialect d(db.engine());
     for (qsizetype start = 0; start < codeValues.size(); start += kChunk) {
         const auto chunk = codeValues.mid(start, kChunk);
         QVariantList bound;
         for (const auto& [code, value] : chunk) bound << code << value;
-        db.execPositional(QStringLiteral("UPDATE %1 SET %2 = x.v FROM (VALUES %4) AS x(c, v) WHERE %1.%3 = CAST(x.c AS citext)")
-                              .arg(t, v, c, placeholders(int(chunk.size()), QStringLiteral("(?,?)"))),
+        db.execPositional(d.valuesTable(QStringLiteral("x"), {{QStringLiteral("c"), Dialect::ValueKind::Code},
+                                                               {QStringLiteral("v"), Dialect::ValueKind::Text}},
+                                        int(chunk.size())) +
+                              QStringLiteral("UPDATE %1 SET %2 = x.v FROM x WHERE %1.%3 = x.c").arg(t, v, c),
                           bound);
     }
 }

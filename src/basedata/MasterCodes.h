@@ -3,7 +3,7 @@
 // callback, list queries as SQL text with bound values, and the set-based
 // helpers behind code renaming and the bulk actions.
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QList>
 #include <QString>

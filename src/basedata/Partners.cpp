@@ -1,11 +1,11 @@
 #include "basedata/Partners.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 #include <QSqlQuery>
 
@@ -37,7 +37,7 @@ std::optional<Fixed4> discountOf(const QString& s) {
     return s.trimmed().isEmpty() ? std::optional<Fixed4>(Fixed4::fromInt(1)) : Fixed4::parse(s.trimmed());
 }
 
-QVariantMap boxValues(const PartnerRecord& rec) {
+QVariantMap boxValues(const Database& db, const PartnerRecord& rec) {
     return {{QStringLiteral(":iClass"), mastercodes::classIdOf(rec.category)},
             {QStringLiteral(":sName"), text(rec.name)},
             {QStringLiteral(":sMan"), text(rec.man)},
@@ -53,7 +53,7 @@ QVariantMap boxValues(const PartnerRecord& rec) {
             {QStringLiteral(":sState"), text(rec.state)},
             {QStringLiteral(":sModDate"), mastercodes::nowText()},
             {QStringLiteral(":sPrice"), discountOf(rec.discount)->toVariant()},
-            {QStringLiteral(":sOper"), text(gUserName)},
+            {QStringLiteral(":sOper"), text(db.session().userName)},
             {QStringLiteral(":sIM"), MakeIMCode(text(rec.name), 2, 255)}};
 }
 
@@ -137,7 +137,7 @@ Outcome CheckRecord(const Database& db, EditMode mode, bool autoCode, PartnerRec
 
 Outcome Add(const Database& db, const PartnerRecord& rec, bool autoCode, QString* storedCode) {
     if (!discountOf(rec.discount)) return Outcome::warning(kBadNumber, QStringLiteral("edtJK"));
-    QVariantMap values = boxValues(rec);
+    QVariantMap values = boxValues(db, rec);
     values.insert(QStringLiteral(":sInputDate"), values.value(QStringLiteral(":sModDate")));
     const QString sql = QStringLiteral(
         "INSERT INTO ZlCustom (CusCode, ClassID, CusName, CusMan, CusPhone, CusAddr, CusFax, CusEmail, CusUrl, CusBank, "
@@ -149,7 +149,7 @@ Outcome Add(const Database& db, const PartnerRecord& rec, bool autoCode, QString
 
 Outcome Save(const Database& db, const PartnerRecord& rec) {
     if (!discountOf(rec.discount)) return Outcome::warning(kBadNumber, QStringLiteral("edtJK"));
-    QVariantMap values = boxValues(rec);
+    QVariantMap values = boxValues(db, rec);
     values.insert(QStringLiteral(":sCode"), text(rec.code));
     try {
         const int n = db.execCount(

@@ -14,7 +14,7 @@
 // its state).
 #include "data/Database.h"
 #include "data/Fixed4.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QDate>
 #include <QList>

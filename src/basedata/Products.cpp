@@ -1,11 +1,11 @@
 #include "basedata/Products.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 #include <QSqlQuery>
 
@@ -59,7 +59,7 @@ QString amountText(const QVariant& v) {
 }
 
 // The values every save writes, keyed by placeholder.
-QVariantMap boxValues(const ProductRecord& rec) {
+QVariantMap boxValues(const Database& db, const ProductRecord& rec) {
     return {{QStringLiteral(":sSN"), text(rec.barcode)},
             {QStringLiteral(":sName"), text(rec.name)},
             {QStringLiteral(":sKg"), text(rec.spec)},
@@ -69,7 +69,7 @@ QVariantMap boxValues(const ProductRecord& rec) {
             {QStringLiteral(":sNote"), text(rec.remark)},
             {QStringLiteral(":sState"), text(rec.state)},
             {QStringLiteral(":sModDate"), mastercodes::nowText()},
-            {QStringLiteral(":sOper"), text(gUserName)},
+            {QStringLiteral(":sOper"), text(db.session().userName)},
             {QStringLiteral(":iClass"), mastercodes::classIdOf(rec.category)},
             {QStringLiteral(":sColor"), text(rec.color)},
             {QStringLiteral(":sPinPai"), text(rec.brand)},
@@ -181,7 +181,7 @@ Outcome CheckRecord(const Database& db, EditMode mode, bool autoCode, ProductRec
 
 Outcome Add(const Database& db, const ProductRecord& rec, bool autoCode, QString* storedCode) {
     if (const Outcome o = checkNumbers(rec); o.failed()) return o;
-    QVariantMap values = boxValues(rec);
+    QVariantMap values = boxValues(db, rec);
     values.insert(QStringLiteral(":sInputDate"), values.value(QStringLiteral(":sModDate")));
     const QString sql = QStringLiteral(
         "INSERT INTO ZlSpInfo (SpCode, SpSN, SpName, SpKg, SpDw, SpPrice, SpOutPrice, SpNote, SpState, InputDate, "
@@ -193,7 +193,7 @@ Outcome Add(const Database& db, const ProductRecord& rec, bool autoCode, QString
 
 Outcome Save(const Database& db, const ProductRecord& rec) {
     if (const Outcome o = checkNumbers(rec); o.failed()) return o;
-    QVariantMap values = boxValues(rec);
+    QVariantMap values = boxValues(db, rec);
     values.insert(QStringLiteral(":sCode"), text(rec.code));
     try {
         const int n = db.execCount(

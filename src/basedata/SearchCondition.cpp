@@ -1,6 +1,6 @@
 #include "basedata/SearchCondition.h"
 
-#include "shell/Common.h"
+#include "data/Common.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "shell/CommonWidgets.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "admin/ApplyRights.h"
 #include "basedata/Unit_SetCol.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/GridLayout.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "shell/Unit_Process.h"
 
 #include <QCloseEvent>

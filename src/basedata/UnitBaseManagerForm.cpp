@@ -2,7 +2,7 @@
 
 #include "shell/DataGrid.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -2,10 +2,10 @@
 
 #include "basedata/Employees.h"
 #include "basedata/Warehouses.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "basedata/Employees.h"
 #include "basedata/MasterEditWidgets.h"
 #include "data/DataServices.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 #include "basedata/MasterEditWidgets.h"
 #include "data/DataServices.h"
 #include "data/LookupLists.h"
-#include "data/Unit_KgPinPaiColor.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "basedata/Unit_KgPinPaiColor.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "basedata/Unit_QueryPrice.h"
 
-#include "shell/Common.h"
+#include "data/Common.h"
 #include "shell/DataGrid.h"
 #include "shell/GridLayout.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 
 #include <QDateEdit>

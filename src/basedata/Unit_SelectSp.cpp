@@ -1,7 +1,7 @@
 #include "basedata/Unit_SelectSp.h"
 
 #include "shell/DataGrid.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 
 #include <QFrame>

@@ -4,8 +4,8 @@
 #include "basedata/MasterListFilter.h"
 #include "basedata/Products.h"
 #include "basedata/Unit_EditSp.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
 

@@ -1,10 +1,10 @@
 #include "basedata/Warehouses.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 #include <QDateTime>
 
@@ -39,7 +39,7 @@ Outcome CheckWarehouse(const Database& db, const WarehouseInput& in, bool adding
 
 namespace {
 
-QVariantMap fields(const WarehouseInput& in) {
+QVariantMap fields(const Database& db, const WarehouseInput& in) {
     return {{QStringLiteral(":name"), in.name.trimmed()},
             {QStringLiteral(":man"), in.keeper.trimmed()},
             {QStringLiteral(":link"), in.linkMan.trimmed()},
@@ -47,7 +47,7 @@ QVariantMap fields(const WarehouseInput& in) {
             {QStringLiteral(":addr"), in.addr.trimmed()},
             {QStringLiteral(":note"), in.note.trimmed()},
             {QStringLiteral(":on"), in.state.trimmed() != kCKDisabled},
-            {QStringLiteral(":oper"), gUserName},
+            {QStringLiteral(":oper"), db.session().userName},
             {QStringLiteral(":now"), QDateTime::currentDateTime().toString(gDateTimeFormat)}};
 }
 
@@ -63,14 +63,14 @@ int AddWarehouse(const Database& db, const WarehouseInput& in) {
     QSqlQuery q = db.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, "
                                          "IfDefault, OperMan, InputDate, LastDate) VALUES "
                                          "(:name, :man, :link, :phone, :addr, :note, :on, :oper, :now, :now) RETURNING ID"),
-                          fields(in));
+                          fields(db, in));
     const int id = q.next() ? q.value(0).toInt() : 0;
     if (in.makeDefault) SetDefaultWarehouse(in.name);
     return id;
 }
 
 void EditWarehouse(const Database& db, int id, const WarehouseInput& in) {
-    QVariantMap p = fields(in);
+    QVariantMap p = fields(db, in);
     p.insert(QStringLiteral(":id"), id);
     db.exec(QStringLiteral("UPDATE ZlCKInfo SET CKName=:name, CKMan=:man, CKLinkMan=:link, CKPhone=:phone, "
                            "CKAddr=:addr, CKNote=:note, IfDefault=:on, OperMan=:oper, LastDate=:now WHERE ID=:id"),

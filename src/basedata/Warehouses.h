@@ -4,7 +4,7 @@
 // default warehouse lives in SysSet.ini.
 #include "basedata/SearchCondition.h"
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // Category trees (products, partners, employees: ZlSpClass, ZlCustomClass,
 // ZlEmployeeClass) and the small lookup lists.
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QList>
 

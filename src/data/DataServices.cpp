@@ -2,8 +2,6 @@
 
 #include "data/Dialect.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
 
 #include <stdexcept>
 
@@ -11,10 +9,6 @@ namespace {
 
 constexpr int kSerialDigits = 5;
 constexpr int kMaxSerial = 99999;
-// A bill save is tried this often when its number was taken meanwhile or the
-// server broke a deadlock.
-constexpr int kSaveAttempts = 5;
-
 QVariantMap params(std::initializer_list<std::pair<const char*, QVariant>> values) {
     QVariantMap m;
     for (const auto& [k, v] : values) m.insert(QString::fromLatin1(k), v);
@@ -46,9 +40,23 @@ QString startsWithPattern(const QString& prefix) {
 
 // The greatest value of `column` starting with `prefix`, by text order.
 QString maxStartingWith(const Database& db, const QString& table, const QString& column, const QString& prefix) {
-    const QString sql = QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 LIKE :stem ESCAPE '\\'")
-                            .arg(column, table);
+    const QString sql = QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 LIKE :stem ESCAPE '\\'").arg(column, table);
     return db.scalar(sql, params({{":stem", startsWithPattern(prefix)}})).toString().trimmed();
+}
+
+// The greatest bill number starting with `prefix` ("JH.20261213-"), found as
+// the range from the prefix up to the smallest text above all texts that
+// start with it ("JH.20261213."), which the number's index serves. Codes
+// compare without letter case, so the range is taken in lower case; on the
+// server it is compared bytewise (COLLATE "C", which a second index of every
+// numbered table keeps), whatever the database's locale makes of "-" and ".".
+QString maxBillNumber(const Database& db, const QString& table, const QString& column, const QString& prefix) {
+    const QString first = prefix.toLower();
+    QString end = first;
+    end[end.size() - 1] = QChar(end.at(end.size() - 1).unicode() + 1);
+    const QString key = db.engine() == Engine::Postgres ? column + QStringLiteral(" COLLATE \"C\"") : column;
+    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 >= :first AND %1 < :end").arg(key, table);
+    return db.scalar(sql, params({{":first", first}, {":end", end}})).toString().trimmed();
 }
 
 // A serial of digits only; nullopt for anything else ("P-01", "").
@@ -71,23 +79,6 @@ Fixed4 amountOf(const QVariant& v, const char* what) {
     return *f;
 }
 
-// A bound decimal (Fixed4::toVariant, text) as a number in SQL, and a stored
-// amount rounded as it is read: SQLite keeps REAL, so a text parameter would
-// otherwise compare as text and a stored 5.0001 could differ from the
-// parameter's 5.0001 in the last bit.
-QString decimalParam(Engine e, const QString& name) {
-    return e == Engine::SQLite ? QStringLiteral("CAST(%1 AS REAL)").arg(name)
-                               : QStringLiteral("CAST(%1 AS NUMERIC)").arg(name);
-}
-QString storedAmount(Engine e, const QString& expr) {
-    return e == Engine::SQLite ? QStringLiteral("ROUND(%1, 4)").arg(expr) : expr;
-}
-
-bool isRetryable(const DbError& e) {
-    // 40P01 deadlock detected, 40001 serialization failure
-    return e.isUniqueViolation() || e.nativeCode() == u"40P01" || e.nativeCode() == u"40001";
-}
-
 QString displayText(const QVariant& id, const QVariant& name) {
     return id.toString() + u')' + name.toString().trimmed();
 }
@@ -102,41 +93,40 @@ QString GetBillCode(const Database& db, const QString& table, const QString& fie
     const QString t = tableName(table);
     const QString c = columnName(t, field);
 
-    const QString stem = head + today.toString(QStringLiteral("yyyyMMdd"));
-    const QString maxNo = maxStartingWith(db, t, c, stem);
-    if (maxNo.isEmpty()) return stem + QStringLiteral("-00001");
-    // The five digits after "<stem>-" (characters 13 to 17 for the usual
+    const QString stem = head + today.toString(QStringLiteral("yyyyMMdd")) + u'-';
+    const QString maxNo = maxBillNumber(db, t, c, stem);
+    if (maxNo.isEmpty()) return stem + QStringLiteral("00001");
+    // The five digits after "<stem>" (characters 13 to 17 for the usual
     // three-character prefixes).
-    const QString digits = maxNo.mid(stem.size() + 1, kSerialDigits);
-    const std::optional<int> serial = serialOf(digits);
+    const std::optional<int> serial = serialOf(maxNo.mid(stem.size(), kSerialDigits));
     if (!serial) throw DbError(QStringLiteral("单据编号“%1”的流水号不是数字，无法生成新的单据编号。").arg(maxNo));
     // A sixth digit would break the text order the next number relies on.
     if (*serial >= kMaxSerial)
-        throw DbError(QStringLiteral("今天的单据编号（%1）已用完，无法生成新的单据编号。").arg(stem));
-    return stem + u'-' + formatSerial(*serial + 1);
+        throw DbError(QStringLiteral("今天的单据编号（%1）已用完，无法生成新的单据编号。").arg(stem.chopped(1)));
+    return stem + formatSerial(*serial + 1);
+}
+
+QString DrawBillCode(const Database& db, const QString& table, const QString& field, const QString& prefix,
+                     const QDate& today) {
+    if (db.transactionDepth() == 0) throw std::logic_error("DrawBillCode: call it inside the saving transaction");
+    const QString t = tableName(table);
+    if (prefix.trimmed().isEmpty()) throw std::invalid_argument("DrawBillCode: blank prefix");
+    // Savers of the same table on the server wait here for each other, so the
+    // number is drawn after the previous save committed. SQLite's BEGIN
+    // IMMEDIATE already holds the one write lock.
+    if (db.engine() == Engine::Postgres)
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:t))"), params({{":t", t.toLower()}}));
+    return GetBillCode(db, t, field, prefix, today);
 }
 
 QString SaveWithNewBillCode(const Database& db, const QString& table, const QString& field, const QString& prefix,
                             const std::function<void(const QString& billCode)>& write) {
-    const QString t = tableName(table);
-    const QString c = columnName(t, field);
-    if (prefix.trimmed().isEmpty()) throw std::invalid_argument("SaveWithNewBillCode: blank prefix");
-    for (int attempt = 1;; ++attempt) {
-        try {
-            Transaction tx(db);
-            // Savers of the same table on the server wait here for each other,
-            // so the number below is drawn after the previous save committed.
-            // SQLite's BEGIN IMMEDIATE already holds the one write lock.
-            if (db.engine() == Engine::Postgres)
-                db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:t))"), params({{":t", t.toLower()}}));
-            const QString code = GetBillCode(db, t, c, prefix);
-            write(code);
-            tx.commit();
-            return code;
-        } catch (const DbError& e) {
-            if (attempt >= kSaveAttempts || !isRetryable(e)) throw;
-        }
-    }
+    QString code;
+    inTransaction(db, [&] {
+        code = DrawBillCode(db, table, field, prefix);
+        write(code);
+    });
+    return code;
 }
 
 std::optional<QString> GetAutoCode(const Database& db, const QString& table, const QString& field,
@@ -182,9 +172,9 @@ bool HaveValue(const Database& db, const QString& table, const QString& field, c
 
 bool CheckStock(const Database& db, const QString& spCode, int ckId, Fixed4 qty) {
     // A stock row without a count holds nothing.
-    const Engine e = db.engine();
+    const Dialect d(db.engine());
     const QString sql = QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode = :sCode AND StockID = :iID AND %1 < %2")
-                            .arg(storedAmount(e, QStringLiteral("COALESCE(SpCount, 0)")), decimalParam(e, QStringLiteral(":sQty")));
+                            .arg(d.amount(QStringLiteral("COALESCE(SpCount, 0)")), d.amountParam(QStringLiteral(":sQty")));
     QSqlQuery q = db.exec(Dialect::limit(sql, 1),
                           params({{":sCode", spCode.trimmed()}, {":iID", ckId}, {":sQty", qty.toVariant()}}));
     return q.next();
@@ -196,8 +186,8 @@ Fixed4 GetCosPrice(const Database& db, const QString& spCode, int ckId) {
     return q.next() ? amountOf(q.value(0), "库存成本") : Fixed4();
 }
 
-QString GetDefaultCK(const Database& db) {
-    const QString name = gDefaultCK.trimmed();
+QString GetDefaultCK(const Database& db, const QString& defaultName) {
+    const QString name = defaultName.trimmed();
     if (name.isEmpty()) return {};
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo WHERE CKName = :sName ORDER BY ID"),
                           params({{":sName", name}}));
@@ -246,12 +236,6 @@ QStringList SplitUpper(const QString& text, const QString& separator) {
     }
     out << rest;
     return out;
-}
-
-QString GetIME() {
-    // No list of installed input methods exists on this platform, so the
-    // configured one is the only answer.
-    return readSysSettings().ime.trimmed();
 }
 
 QString StockWarningSql() {

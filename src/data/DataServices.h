@@ -20,12 +20,17 @@ inline const QString kAutoCodeFailed = QStringLiteral("获取自动编码失败�
 QString GetBillCode(const Database& db, const QString& table, const QString& field, const QString& prefix,
                     const QDate& today = QDate::currentDate());
 
-// Writes a new bill under a freshly drawn number, in one transaction.
-// `write` inserts the rows with the number it is given; when another
-// workstation took that number meanwhile (unique violation), the number is
-// drawn again and `write` retried, a bounded number of times. Returns the
-// number stored. Throws DbError. Opens the transaction itself, so it must
-// not be called inside another one.
+// The next bill number, drawn inside the caller's saving transaction (a
+// std::logic_error outside one): on the server it first waits for other
+// savers of the same table, so two workstations do not draw the same number.
+QString DrawBillCode(const Database& db, const QString& table, const QString& field, const QString& prefix,
+                     const QDate& today = QDate::currentDate());
+
+// Writes a new bill under a freshly drawn number, in one transaction
+// (inTransaction: a savepoint inside the caller's). `write` inserts the rows
+// with the number it is given; when another workstation took that number
+// meanwhile (unique violation), the number is drawn again and `write`
+// retried, a bounded number of times. Returns the number stored. Throws DbError.
 QString SaveWithNewBillCode(const Database& db, const QString& table, const QString& field, const QString& prefix,
                             const std::function<void(const QString& billCode)>& write);
 
@@ -41,8 +46,9 @@ bool CheckStock(const Database& db, const QString& spCode, int ckId, Fixed4 qty)
 // Moving-average unit cost, 0 without a stock row.
 Fixed4 GetCosPrice(const Database& db, const QString& spCode, int ckId);
 
-// "id)name" of the default warehouse (gDefaultCK), or empty.
-QString GetDefaultCK(const Database& db);
+// "id)name" of the warehouse named `defaultName` (the workstation's default
+// warehouse), or empty.
+QString GetDefaultCK(const Database& db, const QString& defaultName);
 QString GetCKInfo(const Database& db, int ckId);  // "id)name" or empty
 QString GetCKName(const Database& db, int ckId);  // name or empty
 // "id)name" of a category, empty when missing or on any error.
@@ -56,9 +62,6 @@ struct BillDue {
 BillDue CaleField(const QVariant& billMoney, const QVariant& notGetMoney, const QVariant& getedMoney);
 
 QStringList SplitUpper(const QString& text, const QString& separator);
-
-// SysSet/IME, else the first installed input method (none on this platform: empty).
-QString GetIME();
 
 // The products whose stock in some warehouse lies outside their limits.
 QString StockWarningSql();

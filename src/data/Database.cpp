@@ -1,14 +1,14 @@
 #include "data/Database.h"
 
+#include "data/PgResult.h"
+#include "data/SqlFunctions.h"
+
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
-#include <cmath>
-#include <string>
-#include <cstdint>
+#include <libpq-fe.h>
 
 QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres"); }
 
@@ -18,6 +18,18 @@ bool DbError::isUniqueViolation() const {
            message_.contains(QLatin1String("UNIQUE constraint failed"));
 }
 
+bool DbError::isTransient() const {
+    // 40P01 deadlock detected, 40001 serialization failure; SQLite 5 busy, 6 locked.
+    return nativeCode_ == u"40P01" || nativeCode_ == u"40001" || nativeCode_ == u"5" || nativeCode_ == u"6";
+}
+
+struct Database::State {
+    quint64 statements = 0;
+    int depth = 0;
+    Session session;
+    PGconn* pg = nullptr;
+};
+
 namespace {
 
 DbError errorOf(const QSqlError& e) {
@@ -26,92 +38,20 @@ DbError errorOf(const QSqlError& e) {
     return DbError(text, e.nativeErrorCode());
 }
 
-// xsum(x): the exact sum of money values on SQLite. Each value is rounded to
-// four decimals and added as an integer count of ten-thousandths, so a total
-// over a million lines equals decimal arithmetic; the result is decimal text.
-struct ExactSum {
-    __int128 total = 0;
-    bool any = false;
-};
-
-void xsumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* acc = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
-    if (!acc || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-    __int128 units;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        units = static_cast<__int128>(sqlite3_value_int64(argv[0])) * 10000;
-    } else {
-        const double d = sqlite3_value_double(argv[0]) * 10000.0;
-        units = static_cast<__int128>(std::nearbyint(d));  // ties to even under the default mode
-    }
-    acc->total += units;
-    acc->any = true;
-}
-
-void xsumFinal(sqlite3_context* ctx) {
-    auto* acc = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
-    if (!acc || !acc->any) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    __int128 v = acc->total;
-    const bool neg = v < 0;
-    if (neg) v = -v;
-    const auto whole = static_cast<unsigned long long>(v / 10000);
-    const auto frac = static_cast<unsigned>(v % 10000);
-    char buf[64];
-    int n = frac ? std::snprintf(buf, sizeof buf, "%s%llu.%04u", neg ? "-" : "", whole, frac)
-                 : std::snprintf(buf, sizeof buf, "%s%llu", neg ? "-" : "", whole);
-    if (frac) {  // drop trailing zeros of the fraction
-        while (buf[n - 1] == '0') --n;
-    }
-    sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
-}
-
-// jxc_contains(key, text1, text2, …): 1 when any text holds the key, letters
-// A–Z compared without case (as NOCASE does); NULL texts are skipped. The
-// key is plain text: "%" and "_" are just characters.
-void lowerAscii(std::string& s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-}
-
-void containsFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_int(ctx, 0);
-        return;
-    }
-    std::string key(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), size_t(sqlite3_value_bytes(argv[0])));
-    lowerAscii(key);
-    std::string text;
-    for (int i = 1; i < argc; ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
-        text.assign(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), size_t(sqlite3_value_bytes(argv[i])));
-        lowerAscii(text);
-        if (text.find(key) != std::string::npos) {
-            sqlite3_result_int(ctx, 1);
-            return;
-        }
-    }
-    sqlite3_result_int(ctx, 0);
+void bindAll(QSqlQuery& q, const QVariantMap& params) {
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(it.key(), it.value());
 }
 
 }  // namespace
+
+Database::Database(Engine engine, QString name)
+    : engine_(engine), name_(std::move(name)), state_(std::make_shared<State>()) {}
 
 void Database::configureSqlite(QSqlDatabase& db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (auto* h = *static_cast<sqlite3* const*>(handle.data()))
-        {
-            sqlite3_create_function_v2(h, "xsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                       nullptr, xsumStep, xsumFinal, nullptr);
-            sqlite3_create_function_v2(h, "jxc_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                       containsFunc, nullptr, nullptr, nullptr);
-        }
-    }
+    registerSqliteFunctions(db);
 }
 
 Database Database::openSqlite(const QString& file, const QString& connectionName) {
@@ -145,20 +85,28 @@ Database Database::openPostgres(const ServerConfig& server, const QString& datab
     db.setPassword(server.password);
     db.setDatabaseName(database);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    // NUMERIC values arrive as exact decimal text instead of a lossy double.
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
         DbError err = errorOf(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw err;
     }
-    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
-    return Database(Engine::Postgres, connectionName);
+    Database out(Engine::Postgres, connectionName);
+    const QVariant handle = db.driver()->handle();
+    // The driver's connection (its type is registered as "pg_conn*").
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
+        out.state_->pg = *static_cast<PGconn* const*>(handle.data());
+    if (!out.state_->pg) {
+        out.close();
+        throw DbError(QStringLiteral("无法取得数据库连接。"));
+    }
+    out.exec(QStringLiteral("SET client_min_messages = warning"));
+    return out;
 }
 
 void Database::close() {
     if (name_.isEmpty()) return;
+    if (state_) state_->pg = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -169,7 +117,19 @@ void Database::close() {
 
 bool Database::isOpen() const { return !name_.isEmpty() && qdb().isOpen(); }
 
+QSqlQuery Database::execPg(const QString& sql, const QVariantList& values) const {
+    if (!state_ || !state_->pg) throw DbError(QStringLiteral("数据库连接已关闭。"));
+    ++state_->statements;
+    return pgExec(state_->pg, qdb().driver(), sql, values);
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) const {
+    if (engine_ == Engine::Postgres) {
+        QVariantList values;
+        const QString text = pgPlaceholders(sql, &params, nullptr, &values);
+        return execPg(text, values);
+    }
+    if (state_) ++state_->statements;
     QSqlQuery q(qdb());
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -177,12 +137,18 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) const {
         return q;
     }
     if (!q.prepare(sql)) throw errorOf(q.lastError());
-    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(it.key(), it.value());
+    bindAll(q, params);
     if (!q.exec()) throw errorOf(q.lastError());
     return q;
 }
 
 QSqlQuery Database::execPositional(const QString& sql, const QVariantList& values) const {
+    if (engine_ == Engine::Postgres) {
+        QVariantList ordered;
+        const QString text = pgPlaceholders(sql, nullptr, &values, &ordered);
+        return execPg(text, ordered);
+    }
+    if (state_) ++state_->statements;
     QSqlQuery q(qdb());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw errorOf(q.lastError());
@@ -205,6 +171,22 @@ void Database::execScript(const QStringList& statements) const {
         if (!s.trimmed().isEmpty()) exec(s);
 }
 
+Database::Repeated::Repeated(const Database& db, const QString& sql) : db_(&db), sql_(sql) {
+    if (db.engine() != Engine::SQLite) return;
+    sqlite_ = std::make_shared<QSqlQuery>(db.qdb());
+    if (!sqlite_->prepare(sql)) throw errorOf(sqlite_->lastError());
+}
+
+void Database::Repeated::run(const QVariantList& values) {
+    if (!sqlite_) {
+        db_->execPositional(sql_, values);
+        return;
+    }
+    if (db_->state_) ++db_->state_->statements;
+    for (int i = 0; i < values.size(); ++i) sqlite_->bindValue(i, values[i]);
+    if (!sqlite_->exec()) throw errorOf(sqlite_->lastError());
+}
+
 bool Database::tableExists(const QString& table) const {
     if (engine_ == Engine::SQLite)
         return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=:t COLLATE NOCASE"),
@@ -214,23 +196,100 @@ bool Database::tableExists(const QString& table) const {
                   {{QStringLiteral(":t"), table}}).toInt() > 0;
 }
 
+quint64 Database::statementCount() const { return state_ ? state_->statements : 0; }
+int Database::transactionDepth() const { return state_ ? state_->depth : 0; }
+
+const Session& Database::session() const {
+    static const Session none;
+    return state_ ? state_->session : none;
+}
+
+void Database::setSession(const Session& s) const {
+    if (state_) state_->session = s;
+}
+
+// ------------------------------------------------------------ transactions
+
+namespace {
+QString savepointName(int level) { return QStringLiteral("jxc_sp%1").arg(level); }
+}  // namespace
+
 Transaction::Transaction(const Database& db) : db_(db) {
-    db_.exec(db_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (!db.state_) throw DbError(QStringLiteral("数据库连接已关闭。"));
+    level_ = db.state_->depth + 1;
+    if (level_ == 1)
+        db_.exec(db_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        db_.exec(QStringLiteral("SAVEPOINT ") + savepointName(level_));
+    db.state_->depth = level_;
     open_ = true;
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::rollback() noexcept {
     if (!open_) return;
+    open_ = false;
+    // Scopes end in reverse order, so this is the innermost one.
+    db_.state_->depth = level_ - 1;
     try {
-        db_.exec(QStringLiteral("ROLLBACK"));
+        if (level_ == 1) {
+            db_.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            db_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(level_));
+            db_.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(level_));
+        }
     } catch (const DbError&) {
         // the connection is gone; nothing was committed
     }
 }
 
 void Transaction::commit() {
-    db_.exec(QStringLiteral("COMMIT"));
+    if (!open_) throw std::logic_error("Transaction::commit: the scope is not open");
+    if (db_.state_->depth != level_) throw std::logic_error("Transaction::commit: an inner scope is still open");
+    if (level_ == 1)
+        db_.exec(QStringLiteral("COMMIT"));
+    else
+        db_.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(level_));
     open_ = false;
+    db_.state_->depth = level_ - 1;
+}
+
+void inTransaction(const Database& db, const std::function<void()>& body, int attempts) {
+    const bool outermost = db.transactionDepth() == 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(db);
+            body();
+            tx.commit();
+            return;
+        } catch (const DbError& e) {
+            const bool again = e.isTransient() || e.isUniqueViolation();
+            if (!outermost || !again || attempt >= attempts) throw;
+        }
+    }
+}
+
+void InsertRows(const Database& db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+    if (rows.isEmpty()) return;
+    const QString tuple = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                          QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    if (db.engine() == Engine::SQLite) {
+        // SQLite looks bound values up by position in a list, so statements
+        // with thousands of them get slow; a local statement costs no trip.
+        Database::Repeated insert = db.repeated(head + tuple);
+        for (const QVariantList& row : rows) insert.run(row);
+        return;
+    }
+    const int perStatement = std::max(1, 2000 / int(columns.size()));
+    for (qsizetype start = 0; start < rows.size(); start += perStatement) {
+        const qsizetype end = std::min<qsizetype>(rows.size(), start + perStatement);
+        QVariantList values;
+        values.reserve((end - start) * columns.size());
+        for (qsizetype r = start; r < end; ++r) values += rows[r];
+        db.execPositional(head + QStringList(end - start, tuple).join(QLatin1Char(',')), values);
+    }
 }
 
 QString quoteIdentifier(const QString& name) {

@@ -1,10 +1,25 @@
 #pragma once
 // One open connection to an account set (or to the account-set list), on
 // either engine. Every statement goes through exec() with bound parameters.
+//
+// A Database is a handle: copies share the connection and its state (the
+// statement count, the transaction depth and the session).
+//
+// On PostgreSQL every statement is sent as one extended-protocol message with
+// an unnamed statement (libpq's PQexecParams): one round trip, parameters
+// never spliced into the text, and exactly one statement per call (a second
+// one after ";" is refused by the server). Results are read whole into the
+// client, so any number of them can be open at once on one connection.
+#include "data/Session.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 enum class Engine { SQLite, Postgres };
@@ -28,6 +43,9 @@ public:
     // SQLSTATE on PostgreSQL ("23505" unique violation), result code on SQLite.
     const QString& nativeCode() const { return nativeCode_; }
     bool isUniqueViolation() const;
+    // A clash with another workstation that a new try of the whole transaction
+    // may not meet: deadlock, serialization failure, a busy SQLite file.
+    bool isTransient() const;
 
 private:
     QString message_;
@@ -45,7 +63,7 @@ public:
     static Database openPostgres(const ServerConfig& server, const QString& database,
                                  const QString& connectionName);
 
-    // Closes the connection and forgets it.
+    // Closes the connection and forgets it (for every copy of the handle).
     void close();
     bool isOpen() const;
 
@@ -62,21 +80,53 @@ public:
     QVariant scalar(const QString& sql, const QVariantMap& params = {}) const;
     // Rows changed by an INSERT/UPDATE/DELETE.
     int execCount(const QString& sql, const QVariantMap& params = {}) const;
-    // Runs a script of statements separated by ";\n" (schema files).
+    // Runs a script of statements, one by one (schema files).
     void execScript(const QStringList& statements) const;
+
+    // One statement with positional parameters run many times (rows of a
+    // load): SQLite prepares it once; on the server each run is one message.
+    class Repeated {
+    public:
+        void run(const QVariantList& values);
+    private:
+        friend class Database;
+        Repeated(const Database& db, const QString& sql);
+        const Database* db_;
+        QString sql_;
+        std::shared_ptr<QSqlQuery> sqlite_;
+    };
+    Repeated repeated(const QString& sql) const { return Repeated(*this, sql); }
 
     bool tableExists(const QString& table) const;
 
-private:
-    Database(Engine engine, QString name) : engine_(engine), name_(std::move(name)) {}
-    static void configureSqlite(QSqlDatabase& db);
+    // Statements sent on this connection since it was opened (each one a
+    // round trip on the server). Tests and benchmarks read it.
+    quint64 statementCount() const;
+    // Open transaction scopes on this connection (0: none).
+    int transactionDepth() const;
 
+    // Who works on this connection; the core takes the operator from here.
+    const Session& session() const;
+    void setSession(const Session& s) const;
+
+    struct State;
+
+private:
+    Database(Engine engine, QString name);
+    static void configureSqlite(QSqlDatabase& db);
+    QSqlQuery execPg(const QString& sql, const QVariantList& values) const;
+
+    friend class Transaction;
     Engine engine_ = Engine::SQLite;
     QString name_;
+    std::shared_ptr<State> state_;
 };
 
-// A write transaction that rolls back unless committed. On SQLite it takes
-// the write lock at once (BEGIN IMMEDIATE), so two writers never deadlock.
+// A transaction scope that rolls back unless committed. The outermost scope
+// on a connection is the transaction (on SQLite it takes the write lock at
+// once, BEGIN IMMEDIATE, so two writers never deadlock); a scope opened
+// inside another becomes a savepoint, so its commit keeps the work for the
+// outer scope to commit and its rollback undoes only its own part.
 class Transaction {
 public:
     explicit Transaction(const Database& db);
@@ -86,9 +136,26 @@ public:
     void commit();
 
 private:
+    void rollback() noexcept;
     const Database& db_;
+    int level_ = 0;  // 1: the transaction itself; more: a savepoint
     bool open_ = false;
 };
+
+// Runs `body` in a transaction and commits it; when the body or the commit
+// fails with a clash another try may not meet (DbError::isTransient, or a
+// unique violation: a bill number another workstation took first), rolls
+// back and runs the whole body again, at most `attempts` times in all. Inside
+// a caller's transaction the body runs once, in a savepoint: only the
+// outermost transaction can be tried again.
+void inTransaction(const Database& db, const std::function<void()>& body, int attempts = 5);
+
+// Inserts many rows (all values bound): on SQLite one prepared row statement
+// run per row, on the server multi-row statements of up to 2000 values, so a
+// bill's lines cost one round trip. `table` and `columns` are names from the
+// code. Throws DbError.
+void InsertRows(const Database& db, const QString& table, const QStringList& columns,
+                const QList<QVariantList>& rows);
 
 // Quotes an identifier that comes from a checked name (database names on the
 // server): doubles embedded quotes.

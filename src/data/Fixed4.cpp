@@ -265,6 +265,13 @@ Fixed4 Fixed4::mulDiv(Fixed4 a, Fixed4 b, Fixed4 c) {
     return fromRaw(checkedRaw(roundDiv(i128(a.m_raw) * b.m_raw, c.m_raw)));
 }
 
+Fixed4 Fixed4::mulAddDiv(Fixed4 k, Fixed4 c, Fixed4 a, Fixed4 n) {
+    if (n.m_raw == 0) throw std::domain_error("Fixed4: division by zero");
+    // k×c is in units of 10^-8; a is brought to the same units before the one division.
+    const i128 numerator = i128(k.m_raw) * c.m_raw + i128(a.m_raw) * kScale;
+    return fromRaw(checkedRaw(roundDiv(numerator, n.m_raw)));
+}
+
 Fixed4 Fixed4::operator-() const {
     return fromRaw(checkedRaw(-i128(m_raw)));
 }

@@ -70,6 +70,9 @@ public:
 
     // a × b ÷ c with one rounding at the end (128-bit intermediate).
     static Fixed4 mulDiv(Fixed4 a, Fixed4 b, Fixed4 c);
+    // (k × c + a) ÷ n with one rounding at the end (128-bit intermediate):
+    // the moving-average cost of k units at cost c plus an amount a over n units.
+    static Fixed4 mulAddDiv(Fixed4 k, Fixed4 c, Fixed4 a, Fixed4 n);
 
     friend constexpr bool operator==(Fixed4, Fixed4) = default;
     friend constexpr std::strong_ordering operator<=>(Fixed4, Fixed4) = default;

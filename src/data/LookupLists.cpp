@@ -1,6 +1,6 @@
 #include "data/LookupLists.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/Dialect.h"
 #include "data/Schema.h"
 

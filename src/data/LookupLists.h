@@ -3,7 +3,7 @@
 // settlement methods, units, fee types): one text value per row. Values may
 // repeat after a change in place; only an add refuses a name already listed.
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QStringList>
 

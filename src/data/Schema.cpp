@@ -93,6 +93,10 @@ QStringList schemaStatements(Engine engine) {
     for (const TableDef& t : accountSetTables()) out << createTable(engine, t);
     for (const TableDef& t : accountSetTables()) {
         for (const IndexDef& ix : t.indexes) out << createIndex(t, ix);
+        // Bill numbers are drawn from the day's highest one, found by a range
+        // compared bytewise: an index in that order serves it.
+        if (engine == Engine::Postgres && t.primaryKey.size() == 1 && qstrcmp(t.primaryKey[0], "BillCode") == 0)
+            out << QStringLiteral("CREATE INDEX ix_%1_BillCode_c ON %1 (BillCode COLLATE \"C\")").arg(QLatin1String(t.name));
         if (engine == Engine::Postgres && !t.searchColumns.empty())
             out << QStringLiteral("CREATE INDEX ix_%1_search ON %1 USING gin ((%2) gin_trgm_ops)")
                        .arg(QLatin1String(t.name), SearchTextExpression(QLatin1String(t.name)));

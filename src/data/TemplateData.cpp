@@ -4,25 +4,18 @@
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
 
-#include <QSqlError>
 
 void createAccountSet(const Database& db) {
     Transaction tx(db);
     db.execScript(schemaStatements(db.engine()));
 
-    QSqlQuery ins(db.qdb());
-    if (!ins.prepare(QStringLiteral("INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) "
-                                    "VALUES (:k, :u, :en, :ch, :f)")))
-        throw DbError(ins.lastError().text());
-    for (const ModuleEntry& m : moduleCatalogue()) {
-        ins.bindValue(QStringLiteral(":k"), m.mainKey);
-        ins.bindValue(QStringLiteral(":u"), m.upKey);
-        ins.bindValue(QStringLiteral(":en"), QString::fromUtf8(m.enName));
-        ins.bindValue(QStringLiteral(":ch"), QString::fromUtf8(m.chName));
-        ins.bindValue(QStringLiteral(":f"), m.ifForm);
-        if (!ins.exec()) throw DbError(ins.lastError().databaseText(), ins.lastError().nativeErrorCode());
-    }
-    ins.finish();
+    QList<QVariantList> modules;
+    for (const ModuleEntry& m : moduleCatalogue())
+        modules.append({m.mainKey, m.upKey, QString::fromUtf8(m.enName), QString::fromUtf8(m.chName), m.ifForm});
+    InsertRows(db, QStringLiteral("ZlFunModule"),
+               {QStringLiteral("MainKey"), QStringLiteral("UpKey"), QStringLiteral("ModuleEnName"),
+                QStringLiteral("ModuleChName"), QStringLiteral("IfForm")},
+               modules);
 
     // The administrator logs in with an empty password until it is changed.
     db.exec(QStringLiteral("INSERT INTO ZlUserInfo (UserCode, UserName, UserPassWord, UserNote, UseState, UserWenTi, UserDaan) "

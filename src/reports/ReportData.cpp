@@ -6,8 +6,8 @@
 #include "data/Database.h"
 #include "data/Fixed4.h"
 #include "data/Schema.h"
-#include "shell/Common.h"
-#include "shell/Globals.h"
+#include "data/Common.h"
+#include "session/Globals.h"
 
 #include <QDateTime>
 #include <QScopeGuard>

@@ -2,7 +2,7 @@
 // tables their data comes from.
 #include "reports/ReportKinds.h"
 
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <array>
 

@@ -3,12 +3,12 @@
 #include "data/Database.h"
 #include "reports/ReportDesigner.h"
 #include "reports/ReportTemplate.h"
-#include "shell/AccountSets.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "session/AccountSets.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QDir>
 #include <QFileDialog>

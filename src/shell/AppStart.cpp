@@ -1,14 +1,14 @@
 #include "shell/AppStart.h"
 
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/StartupTiming.h"
 #include "shell/Unit_Login.h"
 #include "shell/Unit_MultiDB.h"
 #include "shell/Unit_NetConfig.h"
 #include "shell/Unit_Process.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "shell/UnitMain.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "data/Dialect.h"
 #include "shell/CommonWidgets.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 
 #include <QCollator>
 #include <QDate>
@@ -35,30 +35,6 @@ bool isNumericKind(ColumnKind kind) {
 }
 
 namespace {
-
-// Runs a statement whose whole result is taken into the client, so that it
-// stays readable while other statements run on the same connection.
-QSqlQuery execBuffered(const Database& db, const QString& sql, const QVariantMap& params) {
-    QSqlQuery q(db.qdb());
-    q.setForwardOnly(false);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(it.key(), it.value());
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        QString text = e.databaseText().trimmed();
-        if (text.isEmpty()) text = e.text().trimmed();
-        throw DbError(text, e.nativeErrorCode());
-    }
-    return q;
-}
 
 // The query as the inner part of SELECT … FROM (<sql>) t.
 QString innerSql(const QString& sql) {
@@ -189,7 +165,7 @@ void DataGridModel::open(const Database& db, const QString& sql, const QVariantM
     else
         // The server sends a whole result at once: ask for the first block only,
         // and for the rest when the grid needs it.
-        query = execBuffered(db, QStringLiteral("SELECT * FROM (") + innerSql(sql) + QStringLiteral(") t LIMIT ") +
+        query = db.exec(QStringLiteral("SELECT * FROM (") + innerSql(sql) + QStringLiteral(") t LIMIT ") +
                                      QString::number(kFetchBlock + 1),
                              params);
 
@@ -229,7 +205,7 @@ int DataGridModel::takeRows(int limit) {
     if (m_restOnServer && !m_query) {
         m_restOnServer = false;
         try {
-            m_query = std::make_unique<QSqlQuery>(execBuffered(m_db, QStringLiteral("SELECT * FROM (") + innerSql(m_sql) +
+            m_query = std::make_unique<QSqlQuery>(m_db.exec(QStringLiteral("SELECT * FROM (") + innerSql(m_sql) +
                                                                         QStringLiteral(") t OFFSET ") + QString::number(m_rows),
                                                               m_params));
             m_hasPending = m_query->next();

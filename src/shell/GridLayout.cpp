@@ -1,8 +1,8 @@
 #include "shell/GridLayout.h"
 
 #include "data/DataServices.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Shows a core outcome with the message box of its kind.
 #include "shell/Messages.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 inline void ShowOutcome(const Outcome& o) {
     switch (o.kind) {

@@ -2,9 +2,9 @@
 
 #include "data/Database.h"
 #include "data/DataServices.h"
-#include "shell/Common.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "data/Common.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/MainCommands.h"
 #include "shell/Unit_Close.h"
@@ -14,7 +14,7 @@
 #include "shell/Unit_ShowStockWarning.h"
 #include "shell/Unit_StartTip.h"
 #include "shell/Unit_UI.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "shell/Unit_About.h"
 
-#include "shell/Common.h"
-#include "shell/Globals.h"
+#include "data/Common.h"
+#include "session/Globals.h"
 
 #include <QCoreApplication>
 #include <QFrame>

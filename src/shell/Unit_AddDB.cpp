@@ -1,6 +1,6 @@
 #include "shell/Unit_AddDB.h"
 
-#include "shell/AccountSets.h"
+#include "session/AccountSets.h"
 #include "shell/ReportOutcome.h"
 
 #include <QFormLayout>

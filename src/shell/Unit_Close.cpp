@@ -1,6 +1,6 @@
 #include "shell/Unit_Close.h"
 
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Unit_Layer.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/Unit_GetPassWord.h"
 
-#include "shell/Login.h"
+#include "session/Login.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
 

@@ -1,6 +1,6 @@
 #include "shell/Unit_LockSys.h"
 
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 
 #include <QCloseEvent>

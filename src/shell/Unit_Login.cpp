@@ -1,7 +1,7 @@
 #include "shell/Unit_Login.h"
 
-#include "shell/Globals.h"
-#include "shell/Login.h"
+#include "session/Globals.h"
+#include "session/Login.h"
 #include "shell/Messages.h"
 #include "shell/Unit_GetPassWord.h"
 #include "shell/UnitBaseForm.h"

@@ -1,13 +1,13 @@
 #include "shell/Unit_MultiDB.h"
 
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
 #include "shell/Unit_AddDB.h"
 #include "shell/Unit_NetConfig.h"
 #include "shell/Unit_Process.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // "账套文件管理": choose the account set to work in; locally also create,
 // delete and re-secure account sets.
-#include "shell/AccountSets.h"
+#include "session/AccountSets.h"
 #include "shell/UnitBaseForm.h"
 
 #include <optional>

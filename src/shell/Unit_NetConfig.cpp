@@ -1,7 +1,7 @@
 #include "shell/Unit_NetConfig.h"
 
-#include "shell/Base64Text.h"
-#include "shell/Config.h"
+#include "session/Base64Text.h"
+#include "session/Config.h"
 #include "shell/ReportOutcome.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "shell/Unit_StartTip.h"
 
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

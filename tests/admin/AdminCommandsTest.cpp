@@ -1,13 +1,13 @@
 // jxc-admin as a user runs it, locally and against a throwaway PostgreSQL,
 // and the program's start-up path on a server account set.
 #include "data/Schema.h"
-#include "shell/AccountSets.h"
-#include "shell/Base64Text.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/AccountSets.h"
+#include "session/Base64Text.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/Unit_MultiDB.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "admin/Unit_UserManager.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -60,6 +60,7 @@ protected:
         gUserCode = code;
         gUserName = name;
         gUserPassword = password;
+        dm->ADOCon.setSession({code, name});
     }
     QString stored(const char* column, const QString& code) {
         return db().scalar(QStringLiteral("SELECT %1 FROM ZlUserInfo WHERE UserCode=:c").arg(QLatin1String(column)),

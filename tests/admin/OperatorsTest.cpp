@@ -7,7 +7,7 @@
 #include "data/ModuleCatalogue.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "support/TestDb.h"
 
@@ -39,6 +39,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         createAccountSet(db());
         gUserName = QStringLiteral("超级管理员");
+        db().setSession({QStringLiteral("admin"), gUserName});
         const Outcome o = addOperator(db(), operatorForm(QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("Pass1")));
         ASSERT_EQ(o.kind, Outcome::Info) << o.text.toStdString();
         modules = int(moduleCatalogue().size());

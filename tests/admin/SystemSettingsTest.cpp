@@ -3,9 +3,9 @@
 #include "admin/SystemSettings.h"
 #include "admin/Unit_SysSet.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 #include "shell/Messages.h"
 #include "support/TestDb.h"
 

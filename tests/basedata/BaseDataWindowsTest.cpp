@@ -7,9 +7,9 @@
 #include "basedata/Unit_ZlCKInfo.h"
 #include "basedata/Unit_ZlEmployee.h"
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -27,6 +27,7 @@ protected:
         createAccountSet(scratch.db());
         gUserCode = QStringLiteral("admin");
         gUserName = QStringLiteral("超级管理员");
+        scratch.db().setSession({QStringLiteral("admin"), gUserName});
         gAutoEmpCode = true;
         data.ADOCon = scratch.db();
         dm = &data;

@@ -3,8 +3,8 @@
 #include "basedata/Employees.h"
 #include "basedata/Warehouses.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "support/TestDb.h"
 
 #include <QSqlQuery>
@@ -18,6 +18,7 @@ protected:
         if (IsSkipped()) return;
         createAccountSet(db());
         gUserName = QStringLiteral("超级管理员");
+        db().setSession({QStringLiteral("admin"), gUserName});
         gDefaultEmp.clear();
         gDefaultCK.clear();
         db().exec(QStringLiteral("INSERT INTO ZlEmployeeClass (ParentID, ClassName) VALUES (0, :n)"),

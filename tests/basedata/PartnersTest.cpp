@@ -4,7 +4,7 @@
 #include "basedata/Partners.h"
 #include "data/Fixed4.h"
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "support/TestDb.h"
 #include "MasterTestRows.h"
 
@@ -21,6 +21,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         createAccountSet(db());
         gUserName = QStringLiteral("超级管理员");
+        db().setSession({QStringLiteral("admin"), gUserName});
         category = addCategory(db(), QStringLiteral("ZlCustomClass"), QStringLiteral("客户"));
     }
     PartnerRecord record(const QString& code, const QString& name = QStringLiteral("上海华丰商贸有限公司")) {

@@ -9,9 +9,9 @@
 #include "basedata/Unit_SelectSp.h"
 #include "data/Schema.h"
 #include "shell/DataGrid.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>

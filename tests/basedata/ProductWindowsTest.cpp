@@ -11,11 +11,11 @@
 #include "basedata/Unit_ZlSp.h"
 #include "data/LookupLists.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -38,6 +38,7 @@ protected:
         createAccountSet(scratch.db());
         gUserCode = QStringLiteral("admin");
         gUserName = QStringLiteral("超级管理员");
+        scratch.db().setSession({QStringLiteral("admin"), gUserName});
         gAutoSpCode = true;
         gAutoCusCode = true;
         gSpState = false;

@@ -4,8 +4,8 @@
 #include "basedata/Products.h"
 #include "data/DataServices.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "support/TestDb.h"
 #include "MasterTestRows.h"
 
@@ -22,6 +22,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         createAccountSet(db());
         gUserName = QStringLiteral("超级管理员");
+        db().setSession({QStringLiteral("admin"), gUserName});
         category = addCategory(db(), QStringLiteral("ZlSpClass"), QStringLiteral("五金"));
     }
 

@@ -3,7 +3,7 @@
 // saving a bill under a number another workstation took meanwhile.
 #include "data/DataServices.h"
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "support/TestDb.h"
 
 #include <stdexcept>
@@ -174,16 +174,16 @@ TEST_P(DataServicesTest, WarehouseTexts) {
     const int other = insertWarehouse(QStringLiteral("二号库 "));
     const QString oldDefault = gDefaultCK;
     gDefaultCK = QStringLiteral(" 主仓库");
-    EXPECT_EQ(GetDefaultCK(db()), QStringLiteral("%1)主仓库").arg(main));
+    EXPECT_EQ(GetDefaultCK(db(), gDefaultCK), QStringLiteral("%1)主仓库").arg(main));
     EXPECT_EQ(GetCKInfo(db(), other), QStringLiteral("%1)二号库").arg(other));
     EXPECT_EQ(GetCKName(db(), other), QStringLiteral("二号库"));
     EXPECT_EQ(GetCKInfo(db(), 999), QString());
     EXPECT_EQ(GetCKName(db(), 999), QString());
     // Renamed: the setting names no warehouse any more.
     db().exec(QStringLiteral("UPDATE ZlCKInfo SET CKName = '总库' WHERE ID = :i"), p({{":i", main}}));
-    EXPECT_EQ(GetDefaultCK(db()), QString());
+    EXPECT_EQ(GetDefaultCK(db(), gDefaultCK), QString());
     gDefaultCK.clear();
-    EXPECT_EQ(GetDefaultCK(db()), QString());
+    EXPECT_EQ(GetDefaultCK(db(), gDefaultCK), QString());
     gDefaultCK = oldDefault;
 }
 

@@ -6,8 +6,8 @@
 
 #include "data/Fixed4.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "support/TestDb.h"
 
 #include <QDir>

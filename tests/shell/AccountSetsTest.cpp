@@ -1,13 +1,13 @@
 // Local account sets: creating, deleting and re-securing them through the
 // account-set window, with every check and message the operator sees.
 #include "data/PasswordHash.h"
-#include "shell/AccountSets.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/AccountSets.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/Unit_AddDB.h"
 #include "shell/Unit_MultiDB.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QDir>

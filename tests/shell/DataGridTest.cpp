@@ -3,7 +3,7 @@
 #include "shell/Unit_ShowStockWarning.h"
 
 #include "data/Schema.h"
-#include "shell/Globals.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "support/TestDb.h"
 

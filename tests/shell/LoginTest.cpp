@@ -1,11 +1,11 @@
 // Logging in: the checks of the login window, on both engines, and the
 // password recovery that sets a new password instead of revealing the old.
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/Login.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/Login.h"
 #include "shell/Messages.h"
 #include "shell/Unit_GetPassWord.h"
 #include "shell/Unit_LockSys.h"

@@ -3,12 +3,12 @@
 // menu rights and the exit flow.
 #include "admin/Rights.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/UnitMain.h"
 #include "shell/Unit_UI.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -29,6 +29,7 @@ protected:
         createAccountSet(scratch.db());
         gUserCode = QStringLiteral("admin");
         gUserName = QStringLiteral("超级管理员");
+        scratch.db().setSession({QStringLiteral("admin"), gUserName});
         gDBName = QStringLiteral("示例");
         gSysTip = false;
         gFirstRun = true;

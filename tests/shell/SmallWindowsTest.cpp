@@ -1,8 +1,8 @@
 // The first-run hint and the about window.
-#include "shell/Common.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "data/Common.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
 #include "shell/Unit_About.h"
 #include "shell/Unit_StartTip.h"
 #include "support/TestDb.h"

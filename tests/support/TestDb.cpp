@@ -1,8 +1,8 @@
 #include "support/TestDb.h"
 
-#include "shell/AccountSets.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/AccountSets.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

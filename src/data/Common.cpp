@@ -1,4 +1,4 @@
-#include "shell/Common.h"
+#include "data/Common.h"
 
 #include <QByteArrayView>
 #include <QFile>

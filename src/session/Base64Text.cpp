@@ -1,4 +1,4 @@
-#include "shell/Base64Text.h"
+#include "session/Base64Text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

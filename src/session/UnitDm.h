@@ -3,7 +3,7 @@
 // and, on a server, to the account-set list (ADOMutilCon).
 #include "data/Database.h"
 #include "data/Dialect.h"
-#include "shell/Config.h"
+#include "session/Config.h"
 
 #include <array>
 #include <functional>

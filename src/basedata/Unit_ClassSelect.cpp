@@ -1,9 +1,9 @@
-#include "data/Unit_ClassSelect.h"
+#include "basedata/Unit_ClassSelect.h"
 
 #include "data/ClassTree.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QHBoxLayout>
 #include <QHash>

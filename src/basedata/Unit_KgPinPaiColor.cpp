@@ -1,9 +1,9 @@
-#include "data/Unit_KgPinPaiColor.h"
+#include "basedata/Unit_KgPinPaiColor.h"
 
 #include "data/LookupLists.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

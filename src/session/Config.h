@@ -1,6 +1,6 @@
 #pragma once
 // The program folder and the workstation settings file SysSet.ini.
-#include "shell/IniFile.h"
+#include "session/IniFile.h"
 
 namespace cfg {
 inline const QString SysSet = QStringLiteral("SysSet");
@@ -72,3 +72,6 @@ struct ServerSettingsInput {
 // Checks and writes [Servercfg]; the outcome carries the message to show.
 struct Outcome;
 Outcome saveServerSettings(const ServerSettingsInput& in);
+
+// SysSet/IME, else the first installed input method (none on this platform: empty).
+QString GetIME();

@@ -1,9 +1,9 @@
-#include "shell/Login.h"
+#include "session/Login.h"
 
-#include "admin/SysLog.h"
+#include "data/SysLog.h"
 #include "data/PasswordHash.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 namespace {
 
@@ -62,6 +62,7 @@ void CompleteLogin(const Database& db, const QString& code, const QString& name,
     gUserName = name.trimmed();
     gUserPassword = password.trimmed();
     IniFile::write(sysSetPath(), QStringLiteral("SysSet"), QStringLiteral("LastLoginUser"), gUserCode);
+    db.setSession({gUserCode, gUserName});
     WriteLog(db, QStringLiteral("登陆系统"));
 }
 

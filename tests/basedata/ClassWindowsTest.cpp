@@ -3,10 +3,10 @@
 #include "data/ClassTree.h"
 #include "data/LookupLists.h"
 #include "data/Schema.h"
-#include "data/Unit_ClassSelect.h"
-#include "data/Unit_KgPinPaiColor.h"
+#include "basedata/Unit_ClassSelect.h"
+#include "basedata/Unit_KgPinPaiColor.h"
 #include "shell/Messages.h"
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 #include "support/TestDb.h"
 
 #include <QPushButton>

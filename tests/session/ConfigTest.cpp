@@ -1,10 +1,10 @@
 // SysSet.ini: the profile-file layer, the first-start file, the database type
 // and the server settings with their encoded password.
-#include "shell/Base64Text.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/Outcome.h"
+#include "session/Base64Text.h"
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/IniFile.h"
+#include "data/Outcome.h"
 #include "support/TestDb.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Who may log in, and the password recovery through the hint question.
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <optional>
 
@@ -18,7 +18,8 @@ std::optional<OperatorName> FindOperatorByName(const Database& db, const QString
 // The checks of "登 陆": code, name, existing code, password of an operator
 // in use. Ok means the operator may log in.
 Outcome CheckLogin(const Database& db, const QString& code, const QString& name, const QString& password);
-// After a successful check: the session globals, SysSet/LastLoginUser and the log.
+// After a successful check: the session globals, the connection's session,
+// SysSet/LastLoginUser and the log.
 void CompleteLogin(const Database& db, const QString& code, const QString& name, const QString& password);
 
 // The hint question of the operator with this name ("" when none).

@@ -3,7 +3,7 @@
 // cannot be undone (time, operator, what was done).
 #include "data/Database.h"
 
-// Appends an entry for the logged-in operator (gUserName). Throws DbError.
+// Appends an entry for the connection's operator (db.session()). Throws DbError.
 void WriteLog(const Database& db, const QString& note);
-// The same for a named operator (before the session globals are set).
+// The same for a named operator (before anyone is logged in).
 void WriteLog(const Database& db, const QString& userName, const QString& note);

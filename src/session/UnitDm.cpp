@@ -1,7 +1,7 @@
-#include "shell/UnitDm.h"
+#include "session/UnitDm.h"
 
-#include "shell/AccountSets.h"
-#include "shell/Globals.h"
+#include "session/AccountSets.h"
+#include "session/Globals.h"
 
 #include <QFileInfo>
 

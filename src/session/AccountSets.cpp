@@ -1,9 +1,9 @@
-#include "shell/AccountSets.h"
+#include "session/AccountSets.h"
 
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
-#include "shell/Config.h"
-#include "shell/Globals.h"
+#include "session/Config.h"
+#include "session/Globals.h"
 
 #include <QDateTime>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "shell/Common.h"
+#include "data/Common.h"
 
 #include <gtest/gtest.h>
 

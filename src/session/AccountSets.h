@@ -3,7 +3,7 @@
 // database on a server), creating, deleting and re-securing local ones, and
 // creating server ones for the server-side tool.
 #include "data/Database.h"
-#include "shell/Outcome.h"
+#include "data/Outcome.h"
 
 #include <QList>
 

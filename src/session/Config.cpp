@@ -1,8 +1,8 @@
-#include "shell/Config.h"
+#include "session/Config.h"
 
-#include "shell/Base64Text.h"
-#include "shell/Globals.h"
-#include "shell/Outcome.h"
+#include "session/Base64Text.h"
+#include "session/Globals.h"
+#include "data/Outcome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,4 +155,10 @@ Outcome saveServerSettings(const ServerSettingsInput& in) {
     ini.writeString(s, QStringLiteral("PWD"), pwd);
     if (!ini.save()) return Outcome::error(ini.errorString());
     return Outcome::info(QStringLiteral("服务器配置信息保存成功，请重新启动本软件。"));
+}
+
+QString GetIME() {
+    // No list of installed input methods exists on this platform, so the
+    // configured one is the only answer.
+    return readSysSettings().ime.trimmed();
 }

@@ -1,0 +1,96 @@
+#include "data/SqlFunctions.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// xsum(x): the exact sum of money values on SQLite. Each value is rounded to
+// four decimals and added as an integer count of ten-thousandths, so a total
+// over a million lines equals decimal arithmetic. The result is a number (an
+// integer when whole, else the double nearest to the exact decimal, which
+// reads back as that decimal), so it sorts and compares as one.
+struct ExactSum {
+    __int128 total = 0;
+    bool any = false;
+};
+
+void xsumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* acc = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    if (!acc || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    __int128 units;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        units = static_cast<__int128>(sqlite3_value_int64(argv[0])) * 10000;
+    } else {
+        const double d = sqlite3_value_double(argv[0]) * 10000.0;
+        units = static_cast<__int128>(std::nearbyint(d));  // ties to even under the default mode
+    }
+    acc->total += units;
+    acc->any = true;
+}
+
+void xsumFinal(sqlite3_context* ctx) {
+    auto* acc = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!acc || !acc->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const __int128 v = acc->total;
+    if (v % 10000 == 0 && v / 10000 <= INT64_MAX && v / 10000 >= INT64_MIN) {
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v / 10000));
+        return;
+    }
+    // The decimal text parsed by the C library gives the nearest double.
+    const bool neg = v < 0;
+    const __int128 m = neg ? -v : v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%llu.%04u", neg ? "-" : "", static_cast<unsigned long long>(m / 10000),
+                  static_cast<unsigned>(m % 10000));
+    sqlite3_result_double(ctx, std::strtod(buf, nullptr));
+}
+
+// jxc_contains(key, text1, text2, …): 1 when any text holds the key, letters
+// A–Z compared without case (as NOCASE does); NULL texts are skipped. The
+// key is plain text: "%" and "_" are just characters.
+void lowerAscii(std::string& s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+}
+
+void containsFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    std::string key(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), size_t(sqlite3_value_bytes(argv[0])));
+    lowerAscii(key);
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+        text.assign(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), size_t(sqlite3_value_bytes(argv[i])));
+        lowerAscii(text);
+        if (text.find(key) != std::string::npos) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+}  // namespace
+
+void registerSqliteFunctions(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
+    if (!h) return;
+    sqlite3_create_function_v2(h, "xsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, xsumStep,
+                               xsumFinal, nullptr);
+    sqlite3_create_function_v2(h, "jxc_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsFunc,
+                               nullptr, nullptr, nullptr);
+}
