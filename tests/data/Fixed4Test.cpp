@@ -251,6 +251,35 @@ TEST(Fixed4, MultiplyAndDivideRoundOnceToFourPlaces) {
     EXPECT_THROW(Fixed4::mulDiv(F("1"), F("1"), Fixed4()), std::domain_error);
 }
 
+// The moving-average cost (k × c + a) ÷ n, rounded once: ties go to the even
+// last place, negative stock counts and amounts (returns, stock-takes) keep
+// their signs, and a k × c beyond 64 bits still gives the exact cost.
+TEST(Fixed4, MulAddDivRoundsOnceWithTiesToEven) {
+    struct Case { const char *k, *c, *a, *n, *expected; };
+    const Case cases[] = {
+        {"10", "2.5", "30", "20", "2.75"},                 // 25 + 30 over 20
+        {"3", "1", "0", "6", "0.5"},
+        {"1", "0.0001", "0", "2", "0"},                    // 0.00005: tie to even (0)
+        {"3", "0.0001", "0", "2", "0.0002"},               // 0.00015: tie to even (0.0002)
+        {"1", "0.0001", "0.0002", "2", "0.0002"},          // 0.00015
+        {"1", "1", "0", "3", "0.3333"},
+        {"2", "1", "0", "3", "0.6667"},
+        {"-5", "4", "60", "5", "8"},                       // below zero before the purchase
+        {"5", "4", "-10", "3", "3.3333"},                  // a return takes amount out
+        {"-2", "3", "-3", "-3", "3"},                      // everything negative
+        {"-1", "0.0001", "0", "2", "0"},                   // -0.00005: tie to even
+        {"-3", "0.0001", "0", "2", "-0.0002"},
+        {"98765432.1987", "3333.3333", "0.0001", "98765432.1987", "3333.3333"},
+        {"100000000", "100000000", "0", "100000000", "100000000"},  // k × c alone would overflow
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.k) + " " + c.c + " " + c.a + " " + c.n);
+        EXPECT_EQ(Fixed4::mulAddDiv(F(c.k), F(c.c), F(c.a), F(c.n)), F(c.expected));
+    }
+    EXPECT_THROW(Fixed4::mulAddDiv(F("1"), F("1"), F("1"), Fixed4()), std::domain_error);
+    EXPECT_THROW(Fixed4::mulAddDiv(F("900000000000"), F("900000000000"), Fixed4(), F("0.0001")), std::overflow_error);
+}
+
 TEST(Fixed4, SignComparisonAndConversions) {
     EXPECT_LT(F("-0.0001"), Fixed4());
     EXPECT_LT(F("1.9999"), F("2"));

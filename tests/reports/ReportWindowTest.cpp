@@ -391,9 +391,10 @@ TEST(ReportWindow, PreviewShowsThePrintedPagesAndClosingItClosesTheWindow) {
     };
     int pages = -1;
     const bool shown = openWith(frm, btCKJH, [&] {
-        QTimer::singleShot(50, [&] {
+        QTimer::singleShot(0, [&] {
+            // The preview is shown once it is the active modal window.
+            ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); }, 5000));
             auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
             if (auto* w = dlg->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
             // "导出PDF" writes the same pages to the chosen file.
             if (auto* exportPdf = dlg->findChild<QAction*>(QStringLiteral("actExportPdf"))) exportPdf->trigger();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -80,11 +81,13 @@ TEST(StartTip, TextsAndBlinkingLink) {
 
     // The link swaps red and #E300E3 every 400 ms.
     EXPECT_EQ(dlg.linkColor(), QColor(Qt::red));
-    QTest::qWait(TfrmStartTip::BlinkMs + 150);
-    EXPECT_EQ(dlg.linkColor(), QColor(0xE3, 0x00, 0xE3));
+    auto* blink = dlg.findChild<QTimer*>(QStringLiteral("tmBlink"));
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->interval(), TfrmStartTip::BlinkMs);
+    EXPECT_TRUE(blink->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.linkColor() == QColor(0xE3, 0x00, 0xE3); }, 5000));
     EXPECT_TRUE(dlg.lbHelp->text().contains(QStringLiteral("#e300e3")));
-    QTest::qWait(TfrmStartTip::BlinkMs);
-    EXPECT_EQ(dlg.linkColor(), QColor(Qt::red));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.linkColor() == QColor(Qt::red); }, 5000));
 }
 
 TEST(About, ShowsTheProgramsVersionAndClosesByEitherButton) {
