@@ -65,7 +65,7 @@ void label(benchmark::State& state, int rows) {
 // ---- products
 
 void BM_ProductFirstBlock_Core(benchmark::State& state) {
-    const PickerQuery q = productListQuery(1);
+    const SqlText q = productListQuery(1);
     int rows = 0;
     for (auto _ : state) rows = readRows(dbOf(state), q.sql, q.params, kBlock);
     label(state, rows);
@@ -84,7 +84,7 @@ const char* const kKeys[] = {"lsd", "金鹰电钻", "099999"};
 const char* const kPartnerKeys[] = {"shsm", "上海五金", "K19999"};
 
 void BM_ProductSearch_Core(benchmark::State& state) {
-    const PickerQuery q = productSearchQuery(dbOf(state).engine(), 1, QString::fromUtf8(kKeys[state.range(1)]));
+    const SqlText q = productSearchQuery(dbOf(state).engine(), 1, QString::fromUtf8(kKeys[state.range(1)]));
     int rows = 0;
     for (auto _ : state) rows = readRows(dbOf(state), q.sql, q.params, kBlock);
     label(state, rows);
@@ -104,14 +104,14 @@ void BM_ProductSearch_Raw(benchmark::State& state) {
 // ---- partners
 
 void BM_PartnerFirstBlock_Core(benchmark::State& state) {
-    const PickerQuery q = partnerListQuery();
+    const SqlText q = partnerListQuery();
     int rows = 0;
     for (auto _ : state) rows = readRows(dbOf(state), q.sql, q.params, kBlock);
     label(state, rows);
 }
 
 void BM_PartnerSearch_Core(benchmark::State& state) {
-    const PickerQuery q = partnerSearchQuery(QString::fromUtf8(kPartnerKeys[state.range(1)]));
+    const SqlText q = partnerSearchQuery(QString::fromUtf8(kPartnerKeys[state.range(1)]));
     int rows = 0;
     for (auto _ : state) rows = readRows(dbOf(state), q.sql, q.params, kBlock);
     label(state, rows);

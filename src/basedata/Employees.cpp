@@ -39,7 +39,7 @@ QVariantMap fields(const Database& db, const EmployeeInput& in) {
 
 }  // namespace
 
-QString EmployeeListSql(const SearchCondition& c) {
+QString EmployeeListSql(const SqlText& c) {
     return ListSql(QStringLiteral("SELECT * FROM ZlEmployee"), c, QStringLiteral(" WHERE 1=1"),
                    QStringLiteral(" ORDER BY EmpCode ASC"));
 }

@@ -23,7 +23,7 @@ struct EmployeeInput {
 };
 
 // The list query with a condition (empty: every employee), ordered by code.
-QString EmployeeListSql(const SearchCondition& c);
+QString EmployeeListSql(const SqlText& c);
 
 // The checks of the dialog, first failure wins (focus names the control).
 Outcome CheckEmployee(const Database& db, const EmployeeInput& in, bool adding);

@@ -20,12 +20,6 @@ enum class EditMode { Add = 0, Edit = 1, View = 2 };
 // `focus` names the control to focus or select when the answer is no.
 using Confirm = std::function<bool(const QString& question, const QString& focus)>;
 
-// A query the list binds to: SQL text plus the values of its placeholders.
-struct SqlText {
-    QString sql;
-    QVariantMap params;
-};
-
 // One entry of the search bar's field list: the caption shown and the
 // column searched.
 struct SearchField {

@@ -1,5 +1,7 @@
 #include "basedata/Pickers.h"
 
+#include "bills/BillKinds.h"
+
 #include "data/Schema.h"
 
 #include <stdexcept>
@@ -48,7 +50,7 @@ QString classCondition(const QString& column, const QList<int>& ids, QVariantMap
 }
 
 // SELECT … FROM ZlSpInfo p [LEFT JOIN the warehouse's stock rows] WHERE <where> ORDER BY p.SpCode.
-PickerQuery productQuery(int ckId, const QString& where, QVariantMap params) {
+SqlText productQuery(int ckId, const QString& where, QVariantMap params) {
     QStringList select;
     for (const QString& f : kProductFields) select << QStringLiteral("p.") + f;
     QString from = QStringLiteral(" FROM ZlSpInfo p");
@@ -105,15 +107,14 @@ QString ContainsPattern(const QString& key) {
 QStringList productFields() { return kProductFields; }
 
 PriceColumns priceColumnsFor(const QString& billType) {
-    const QString kind = billType.trimmed().toUpper();
-    if (kind == QLatin1String("SX") || kind == QLatin1String("CK")) return {false, true};
-    if (kind == QLatin1String("JH") || kind == QLatin1String("RK")) return {true, false};
-    return {};
+    const BillKind* k = billKindByCode(billType);
+    if (!k) return {};
+    return {k->pickerShows == PriceSource::PurchasePrice, k->pickerShows == PriceSource::SalePrice};
 }
 
 bool checksStockOnPick(const QString& billType) {
-    const QString kind = billType.trimmed().toUpper();
-    return kind == QLatin1String("SX") || kind == QLatin1String("CK");
+    const BillKind* k = billKindByCode(billType);
+    return k && k->pickerChecksStock;
 }
 
 PickedProduct productFromRecord(const QVariantMap& r, bool withStock) {
@@ -135,14 +136,14 @@ PickedProduct productFromRecord(const QVariantMap& r, bool withStock) {
     return p;
 }
 
-PickerQuery productListQuery(int ckId, const QList<int>& classIds) {
+SqlText productListQuery(int ckId, const QList<int>& classIds) {
     QVariantMap params{{kState, kStateEnabled}};
     QString where = enabledProduct();
     if (!classIds.isEmpty()) where += QStringLiteral(" AND p.") + classCondition(QStringLiteral("ClassID"), classIds, params);
     return productQuery(ckId, where, params);
 }
 
-PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key) {
+SqlText productSearchQuery(Engine engine, int ckId, const QString& key) {
     if (key.trimmed().isEmpty()) return productListQuery(ckId);
     // Code, name, model (规格型号), barcode, pinyin, brand and colour at once
     // (the server keeps a trigram index over them).
@@ -151,7 +152,7 @@ PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key) {
                         {{kState, kStateEnabled}, {kKey, value}});
 }
 
-PickerQuery productCellSearchQuery(int ckId, const QString& text) {
+SqlText productCellSearchQuery(int ckId, const QString& text) {
     const QStringList columns = {QStringLiteral("IMCode"), QStringLiteral("SpName"), QStringLiteral("SpKg")};
     return productQuery(ckId,
                         enabledProduct() + QStringLiteral(" AND (") + anyContains(columns, QStringLiteral("p.")) +
@@ -159,12 +160,12 @@ PickerQuery productCellSearchQuery(int ckId, const QString& text) {
                         {{kState, kStateEnabled}, {kKey, ContainsPattern(text)}, {QStringLiteral(":code"), text.trimmed()}});
 }
 
-PickerQuery productBarcodeQuery(int ckId, const QString& barcode) {
+SqlText productBarcodeQuery(int ckId, const QString& barcode) {
     return productQuery(ckId, enabledProduct() + QStringLiteral(" AND p.SpSN=:sn"),
                         {{kState, kStateEnabled}, {QStringLiteral(":sn"), barcode.trimmed()}});
 }
 
-PickerQuery productAllQuery(int ckId) { return productQuery(ckId, {}, {}); }
+SqlText productAllQuery(int ckId) { return productQuery(ckId, {}, {}); }
 
 Fixed4 productStock(const Database& db, const QString& spCode, int ckId) {
     const QVariant v = db.scalar(QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID=:ck AND SpCode=:code"),
@@ -192,14 +193,14 @@ PickedPartner partnerFromRecord(const QVariantMap& r) {
     return p;
 }
 
-PickerQuery partnerListQuery(const QList<int>& classIds) {
+SqlText partnerListQuery(const QList<int>& classIds) {
     QVariantMap params{{kState, kStateEnabled}};
     QString sql = partnerSelect() + QStringLiteral(" WHERE CusState=") + kState;
     if (!classIds.isEmpty()) sql += QStringLiteral(" AND ") + classCondition(QStringLiteral("ClassID"), classIds, params);
     return {sql + QStringLiteral(" ORDER BY CusCode"), params};
 }
 
-PickerQuery partnerSearchQuery(const QString& key) {
+SqlText partnerSearchQuery(const QString& key) {
     if (key.trimmed().isEmpty()) return partnerListQuery();
     const QStringList columns = {QStringLiteral("CusCode"),  QStringLiteral("CusName"), QStringLiteral("CusMan"),
                                  QStringLiteral("CusPhone"), QStringLiteral("CusAddr"), QStringLiteral("IMCode")};
@@ -208,7 +209,7 @@ PickerQuery partnerSearchQuery(const QString& key) {
             {{kState, kStateEnabled}, {kKey, ContainsPattern(key)}}};
 }
 
-PickerQuery partnerAllQuery() { return {partnerSelect() + QStringLiteral(" ORDER BY CusCode"), {}}; }
+SqlText partnerAllQuery() { return {partnerSelect() + QStringLiteral(" ORDER BY CusCode"), {}}; }
 
 // ---------------------------------------------------------------- employees
 
@@ -227,7 +228,7 @@ PickedEmployee employeeFromRecord(const QVariantMap& r) {
     return e;
 }
 
-PickerQuery employeeListQuery(const QList<int>& classIds) {
+SqlText employeeListQuery(const QList<int>& classIds) {
     QVariantMap params{{kState, kEmpStateActive}};
     QString sql = employeeSelect() + QStringLiteral(" WHERE EmpState=") + kState;
     if (!classIds.isEmpty()) sql += QStringLiteral(" AND ") + classCondition(QStringLiteral("ClassID"), classIds, params);
@@ -250,7 +251,7 @@ Outcome checkEmployeeSearch(int fieldIndex, const QString& key) {
     return Outcome::ok();
 }
 
-PickerQuery employeeSearchQuery(int fieldIndex, const QString& key) {
+SqlText employeeSearchQuery(int fieldIndex, const QString& key) {
     if (fieldIndex < 0 || fieldIndex >= employeeSearchFields().size())
         throw std::out_of_range("employee search field");
     const QString& field = employeeSearchFields()[fieldIndex].field;
@@ -259,7 +260,7 @@ PickerQuery employeeSearchQuery(int fieldIndex, const QString& key) {
             {{kState, kEmpStateActive}, {kKey, ContainsPattern(key)}}};
 }
 
-PickerQuery employeeAllQuery() { return {employeeSelect() + QStringLiteral(" ORDER BY EmpCode"), {}}; }
+SqlText employeeAllQuery() { return {employeeSelect() + QStringLiteral(" ORDER BY EmpCode"), {}}; }
 
 // ---------------------------------------------------------------- recent prices
 
@@ -268,29 +269,16 @@ PickedPrice priceFromRecord(const QVariantMap& r) {
             money(r, QStringLiteral("JKPrice")).toString()};
 }
 
-PickerQuery priceHistoryQuery(const QString& billType, const QString& spCode, const QString& unitCode,
+SqlText priceHistoryQuery(const QString& billType, const QString& spCode, const QString& unitCode,
                               const QDate& from, const QDate& to) {
-    struct Source {
-        const char* kind;
-        const char* header;
-        const char* lines;
-        const char* man;
-    };
-    static constexpr Source kSources[] = {
-        {"JH", "CKJH", "CKJH_2", "JhMan"},
-        {"TH", "CKTH", "CKTH_2", "ThMan"},
-        {"SX", "SXCH", "SXCH_2", "SXMan"},
-        {"ST", "SXTH", "SXTH_2", "SXMan"},
-    };
-    const QString kind = billType.trimmed().toUpper();
-    for (const Source& s : kSources) {
-        if (kind != QLatin1String(s.kind)) continue;
+    const BillKind* k = billKindByCode(billType);
+    if (k && k->isTrade()) {
         const QString sql =
             QStringLiteral("SELECT a.BillCode, a.dDate, a.%1 AS Man, b.SpPrice, b.JK, b.JKPrice FROM %2 a "
                            "JOIN %3 b ON b.BillCode=a.BillCode "
                            "WHERE b.SpCode=:sp AND a.UnitCode=:unit AND a.dDate BETWEEN :dt1 AND :dt2 "
                            "ORDER BY a.dDate DESC, a.BillCode DESC, b.Sh")
-                .arg(QLatin1String(s.man), QLatin1String(s.header), QLatin1String(s.lines));
+                .arg(k->manColumn, QLatin1String(k->table), QLatin1String(k->lineTable));
         return {sql,
                 {{QStringLiteral(":sp"), spCode.trimmed()},
                  {QStringLiteral(":unit"), unitCode.trimmed()},

@@ -22,12 +22,6 @@
 #include <QVariantMap>
 #include <optional>
 
-// SQL text and the values it binds.
-struct PickerQuery {
-    QString sql;
-    QVariantMap params;
-};
-
 // The warehouse id that means "no warehouse" (the picker shows no stock).
 inline constexpr int kNoWarehouse = -100;
 
@@ -72,19 +66,19 @@ struct PickedProduct {
 PickedProduct productFromRecord(const QVariantMap& record, bool withStock);
 
 // Enabled products of the given categories (empty: every category), by code.
-PickerQuery productListQuery(int ckId, const QList<int>& classIds = {});
+SqlText productListQuery(int ckId, const QList<int>& classIds = {});
 // The picker's search box: enabled products whose code, name, model,
 // barcode, pinyin initials, brand or colour contain the key. A blank key
 // lists every enabled product.
-PickerQuery productSearchQuery(Engine engine, int ckId, const QString& key);
+SqlText productSearchQuery(Engine engine, int ckId, const QString& key);
 // The search typed into the code cell of a bill line: enabled products whose
 // pinyin initials, name or model (规格型号) contain the text, or whose code is
 // the text.
-PickerQuery productCellSearchQuery(int ckId, const QString& text);
+SqlText productCellSearchQuery(int ckId, const QString& text);
 // Enabled products with exactly this barcode (a scan).
-PickerQuery productBarcodeQuery(int ckId, const QString& barcode);
+SqlText productBarcodeQuery(int ckId, const QString& barcode);
 // Every product, any state.
-PickerQuery productAllQuery(int ckId);
+SqlText productAllQuery(int ckId);
 
 // The quantity of a product in a warehouse; 0 without a stock row. Throws DbError.
 Fixed4 productStock(const Database& db, const QString& spCode, int ckId);
@@ -103,10 +97,10 @@ struct PickedPartner {
 };
 PickedPartner partnerFromRecord(const QVariantMap& record);
 
-PickerQuery partnerListQuery(const QList<int>& classIds = {});
+SqlText partnerListQuery(const QList<int>& classIds = {});
 // Code, name, contact, telephone, address or pinyin initials contain the key.
-PickerQuery partnerSearchQuery(const QString& key);
-PickerQuery partnerAllQuery();
+SqlText partnerSearchQuery(const QString& key);
+SqlText partnerAllQuery();
 
 // ---------------------------------------------------------------- employees
 
@@ -118,7 +112,7 @@ struct PickedEmployee {
 };
 PickedEmployee employeeFromRecord(const QVariantMap& record);
 
-PickerQuery employeeListQuery(const QList<int>& classIds = {});
+SqlText employeeListQuery(const QList<int>& classIds = {});
 
 // The fields the employee picker searches in, in the order of its drop-down.
 struct EmployeeSearchField {
@@ -132,8 +126,8 @@ const QList<EmployeeSearchField>& employeeSearchFields();
 Outcome checkEmployeeSearch(int fieldIndex, const QString& key);
 // Active employees whose field contains the key. Throws std::out_of_range
 // for a field index outside employeeSearchFields().
-PickerQuery employeeSearchQuery(int fieldIndex, const QString& key);
-PickerQuery employeeAllQuery();
+SqlText employeeSearchQuery(int fieldIndex, const QString& key);
+SqlText employeeAllQuery();
 
 // ---------------------------------------------------------------- recent prices
 
@@ -148,5 +142,5 @@ struct PickedPrice {
 };
 PickedPrice priceFromRecord(const QVariantMap& record);
 
-PickerQuery priceHistoryQuery(const QString& billType, const QString& spCode, const QString& unitCode,
+SqlText priceHistoryQuery(const QString& billType, const QString& spCode, const QString& unitCode,
                               const QDate& from, const QDate& to);

@@ -34,7 +34,7 @@ bool isNumberText(const QString& s) {
 
 }  // namespace
 
-Outcome BuildSearchCondition(const TFieldObj& field, const QString& key, bool exact, SearchCondition& out) {
+Outcome BuildSearchCondition(const TFieldObj& field, const QString& key, bool exact, SqlText& out) {
     RequireIdentifier(field.FEnName);
     out = {};
     const QString k = key.trimmed();
@@ -46,29 +46,29 @@ Outcome BuildSearchCondition(const TFieldObj& field, const QString& key, bool ex
         const QDate day = QDate::fromString(k, QStringLiteral("yyyy-MM-dd"));
         if (!day.isValid()) return Outcome::warning(kBadSearchDate, QStringLiteral("edtKey"));
         // A half-open range, so date columns and moment columns both find the whole day.
-        out.where = QStringLiteral(" WHERE %1 >= :kFrom AND %1 < :kTo").arg(col);
+        out.sql = QStringLiteral(" WHERE %1 >= :kFrom AND %1 < :kTo").arg(col);
         out.params = {{QStringLiteral(":kFrom"), day}, {QStringLiteral(":kTo"), day.addDays(1)}};
         return Outcome::ok();
     }
     if (field.kind == SearchKind::Number) {
         if (!isNumberText(k)) return Outcome::warning(kBadSearchNumber, QStringLiteral("edtKey"));
-        out.where = QStringLiteral(" WHERE %1 = CAST(:kValue AS NUMERIC)").arg(col);
+        out.sql = QStringLiteral(" WHERE %1 = CAST(:kValue AS NUMERIC)").arg(col);
         out.params = {{QStringLiteral(":kValue"), NumText(k)}};
         return Outcome::ok();
     }
     if (exact) {
-        out.where = QStringLiteral(" WHERE %1 = :kValue").arg(col);
+        out.sql = QStringLiteral(" WHERE %1 = :kValue").arg(col);
         out.params = {{QStringLiteral(":kValue"), k}};
     } else {
-        out.where = QStringLiteral(" WHERE %1 LIKE :kValue ESCAPE '\\'").arg(col);
+        out.sql = QStringLiteral(" WHERE %1 LIKE :kValue ESCAPE '\\'").arg(col);
         out.params = {{QStringLiteral(":kValue"), containsPattern(k)}};
     }
     return Outcome::ok();
 }
 
-SearchCondition ClassCondition(const QList<int>& ids, const QString& column) {
+SqlText ClassCondition(const QList<int>& ids, const QString& column) {
     RequireIdentifier(column);
-    SearchCondition c;
+    SqlText c;
     if (ids.isEmpty()) return c;
     QStringList marks;
     for (int i = 0; i < ids.size(); ++i) {
@@ -76,10 +76,10 @@ SearchCondition ClassCondition(const QList<int>& ids, const QString& column) {
         marks << m;
         c.params.insert(m, ids[i]);
     }
-    c.where = QStringLiteral(" WHERE %1 IN(%2)").arg(column, marks.join(QLatin1Char(',')));
+    c.sql = QStringLiteral(" WHERE %1 IN(%2)").arg(column, marks.join(QLatin1Char(',')));
     return c;
 }
 
-QString ListSql(const QString& base, const SearchCondition& c, const QString& whenEmpty, const QString& orderBy) {
-    return base + (c.isEmpty() ? whenEmpty : c.where) + orderBy;
+QString ListSql(const QString& base, const SqlText& c, const QString& whenEmpty, const QString& orderBy) {
+    return base + (c.isEmpty() ? whenEmpty : c.sql) + orderBy;
 }

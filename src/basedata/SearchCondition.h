@@ -4,17 +4,14 @@
 // placeholders and the values bound to them; the text is either empty (the
 // whole list) or starts with " WHERE ". Field names come only from the
 // windows' own declarations and are checked to be plain identifiers.
+#include "data/Database.h"
 #include "data/Outcome.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
-struct SearchCondition {
-    QString where;       // "" or " WHERE …"
-    QVariantMap params;  // ":k…" → value
-    bool isEmpty() const { return where.isEmpty(); }
-};
+// A condition is an SqlText whose sql is "" (the whole list) or " WHERE …".
 
 // How a search field compares.
 enum class SearchKind {
@@ -38,14 +35,14 @@ inline const QString kBadSearchNumber = QStringLiteral("请输入合法的数字
 // date whatever its kind. A key that does not fit the field gives a warning
 // outcome (focus edtKey) and leaves `out` empty. Throws std::invalid_argument
 // for a field name that is not a plain identifier.
-Outcome BuildSearchCondition(const TFieldObj& field, const QString& key, bool exact, SearchCondition& out);
+Outcome BuildSearchCondition(const TFieldObj& field, const QString& key, bool exact, SqlText& out);
 
 // " WHERE <column> IN(:c0,:c1,…)" over the given ids (a category and the ones
 // below it); the empty condition for no ids.
-SearchCondition ClassCondition(const QList<int>& ids, const QString& column = QStringLiteral("ClassID"));
+SqlText ClassCondition(const QList<int>& ids, const QString& column = QStringLiteral("ClassID"));
 
 // `base` + the condition (or `whenEmpty` when it is empty) + `orderBy`.
-QString ListSql(const QString& base, const SearchCondition& c, const QString& whenEmpty = {},
+QString ListSql(const QString& base, const SqlText& c, const QString& whenEmpty = {},
                 const QString& orderBy = {});
 
 // Throws std::invalid_argument unless `name` is a plain SQL identifier.

@@ -105,7 +105,7 @@ void TfrmBaseBaseInfoLeftManager::Search() {
 }
 
 void TfrmBaseBaseInfoLeftManager::SearchRecord(const TFieldObj& field, const QString& key, bool exact) {
-    SearchCondition c;
+    SqlText c;
     const Outcome o = BuildSearchCondition(field, key, exact, c);
     if (o.failed()) {
         ShowOutcome(o);

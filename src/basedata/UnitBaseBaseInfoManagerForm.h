@@ -5,7 +5,7 @@
 //
 //   TfrmZlCKInfo::TfrmZlCKInfo(QWidget* parent)
 //       : TfrmBaseBaseInfoNotLeftManager(spec(), parent) { btnRefresh->show(); }
-//   void TfrmZlCKInfo::RefreshRecord(const SearchCondition& c) { OpenList(WarehouseListSql(c), c.params); }
+//   void TfrmZlCKInfo::RefreshRecord(const SqlText& c) { OpenList(WarehouseListSql(c), c.params); }
 //
 // On first show the page applies the operator's rights (ModuleIfTrue with
 // moduleName), loads its data (LoadOnShow) and restores its saved layout; on
@@ -60,7 +60,7 @@ public:
     virtual void EditRecord() {}
     virtual void DelRecord() {}
     virtual void ViewRecord() {}
-    virtual void RefreshRecord(const SearchCondition& AWhere) { Q_UNUSED(AWhere); }
+    virtual void RefreshRecord(const SqlText& AWhere) { Q_UNUSED(AWhere); }
     virtual void PrintRecord() {}
 
     // The popup entry named `text`, or nullptr.

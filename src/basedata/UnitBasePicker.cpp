@@ -155,7 +155,7 @@ void TfrmBasePicker::setAddAction(std::function<bool(QWidget*)> add, const QStri
     btnAdd->setEnabled(allowed);
 }
 
-bool TfrmBasePicker::showList(const PickerQuery& query) {
+bool TfrmBasePicker::showList(const SqlText& query) {
     try {
         DBGrid->setQuery(m_db, query.sql, query.params);
         return true;

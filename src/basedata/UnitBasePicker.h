@@ -42,7 +42,7 @@ public:
 
     // Shows a list in the grid. A database error is shown as an error
     // message and leaves the grid empty; returns false then.
-    bool showList(const PickerQuery& query);
+    bool showList(const SqlText& query);
     // Lists the category (and its descendants) of a tree item; the root
     // lists every category.
     void listTreeItem(QTreeWidgetItem* item);
@@ -57,12 +57,12 @@ public:
     void done(int result) override;
 
 protected:
-    virtual PickerQuery classQuery(const QList<int>& classIds) const = 0;
-    virtual PickerQuery searchQuery(const QString& key) const = 0;
+    virtual SqlText classQuery(const QList<int>& classIds) const = 0;
+    virtual SqlText searchQuery(const QString& key) const = 0;
     // A double click on a row; confirms unless a kind says otherwise.
     virtual void rowDoubleClicked() { confirm(); }
     // "新…录入": adds a row through the caller-provided dialog, then lists everything.
-    virtual PickerQuery allQuery() const = 0;
+    virtual SqlText allQuery() const = 0;
 
     // The add hook (null: the add button stays disabled) and the main-menu
     // item whose state decides whether adding is allowed.

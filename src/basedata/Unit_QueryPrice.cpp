@@ -80,7 +80,7 @@ std::optional<PickedPrice> TfrmQueryPrice::Pick(QWidget* parent, const Database&
 }
 
 void TfrmQueryPrice::Query() {
-    const PickerQuery q = priceHistoryQuery(m_billType, m_spCode, m_unitCode, dt1->date(), dt2->date());
+    const SqlText q = priceHistoryQuery(m_billType, m_spCode, m_unitCode, dt1->date(), dt2->date());
     try {
         DBGrid->setQuery(m_db, q.sql, q.params);
     } catch (const DbError& e) {

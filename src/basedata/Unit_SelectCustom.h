@@ -24,9 +24,9 @@ public:
     void confirm() override;
 
 protected:
-    PickerQuery classQuery(const QList<int>& classIds) const override { return partnerListQuery(classIds); }
-    PickerQuery searchQuery(const QString& key) const override { return partnerSearchQuery(key); }
-    PickerQuery allQuery() const override { return partnerAllQuery(); }
+    SqlText classQuery(const QList<int>& classIds) const override { return partnerListQuery(classIds); }
+    SqlText searchQuery(const QString& key) const override { return partnerSearchQuery(key); }
+    SqlText allQuery() const override { return partnerAllQuery(); }
 
 private:
     std::optional<PickedPartner> m_chosen;

@@ -55,7 +55,7 @@ std::optional<PickedEmployee> TfrmSelectEmp::Pick(QWidget* parent, const Databas
     return frm.chosen();
 }
 
-PickerQuery TfrmSelectEmp::searchQuery(const QString& key) const {
+SqlText TfrmSelectEmp::searchQuery(const QString& key) const {
     const int field = cbbField->currentIndex();
     if (key.trimmed().isEmpty() || field < 0) return employeeListQuery();
     return employeeSearchQuery(field, key);

@@ -29,9 +29,9 @@ public:
     void confirm() override;
 
 protected:
-    PickerQuery classQuery(const QList<int>& classIds) const override { return employeeListQuery(classIds); }
-    PickerQuery searchQuery(const QString& key) const override;
-    PickerQuery allQuery() const override { return employeeAllQuery(); }
+    SqlText classQuery(const QList<int>& classIds) const override { return employeeListQuery(classIds); }
+    SqlText searchQuery(const QString& key) const override;
+    SqlText allQuery() const override { return employeeAllQuery(); }
 
 private:
     std::optional<PickedEmployee> m_chosen;

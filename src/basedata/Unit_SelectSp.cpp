@@ -59,23 +59,23 @@ TfrmSelectSp::TfrmSelectSp(const Database& db, const QString& billType, int ckId
 }
 
 QList<PickedProduct> TfrmSelectSp::Pick(QWidget* parent, const Database& db, const QString& billType, int ckId,
-                                        const std::optional<PickerQuery>& preset) {
+                                        const std::optional<SqlText>& preset) {
     TfrmSelectSp frm(db, billType, ckId, parent);
     if (preset) frm.presetList(*preset);
     if (frm.exec() != QDialog::Accepted) return {};
     return frm.chosen();
 }
 
-void TfrmSelectSp::presetList(const PickerQuery& query) {
+void TfrmSelectSp::presetList(const SqlText& query) {
     m_listPreset = true;
     showList(query);
 }
 
-PickerQuery TfrmSelectSp::classQuery(const QList<int>& classIds) const { return productListQuery(m_ckId, classIds); }
+SqlText TfrmSelectSp::classQuery(const QList<int>& classIds) const { return productListQuery(m_ckId, classIds); }
 
-PickerQuery TfrmSelectSp::searchQuery(const QString& key) const { return productSearchQuery(m_db.engine(), m_ckId, key); }
+SqlText TfrmSelectSp::searchQuery(const QString& key) const { return productSearchQuery(m_db.engine(), m_ckId, key); }
 
-PickerQuery TfrmSelectSp::allQuery() const { return productAllQuery(m_ckId); }
+SqlText TfrmSelectSp::allQuery() const { return productAllQuery(m_ckId); }
 
 void TfrmSelectSp::showEvent(QShowEvent* event) {
     TfrmBasePicker::showEvent(event);  // restores the saved layout first

@@ -24,10 +24,10 @@ public:
     // current row when none is marked); empty when cancelled. `preset`
     // replaces the first list (search mode).
     static QList<PickedProduct> Pick(QWidget* parent, const Database& db, const QString& billType,
-                                     int ckId = kNoWarehouse, const std::optional<PickerQuery>& preset = {});
+                                     int ckId = kNoWarehouse, const std::optional<SqlText>& preset = {});
 
     // Lists `query` instead of the root category when first shown.
-    void presetList(const PickerQuery& query);
+    void presetList(const SqlText& query);
 
     // Opens the product edit dialog to add a product; true when one was
     // added. Set once by the product window's unit; null leaves
@@ -45,9 +45,9 @@ public:
     QLabel* lbCount;
 
 protected:
-    PickerQuery classQuery(const QList<int>& classIds) const override;
-    PickerQuery searchQuery(const QString& key) const override;
-    PickerQuery allQuery() const override;
+    SqlText classQuery(const QList<int>& classIds) const override;
+    SqlText searchQuery(const QString& key) const override;
+    SqlText allQuery() const override;
     void rowDoubleClicked() override;
     void showEvent(QShowEvent* event) override;
 

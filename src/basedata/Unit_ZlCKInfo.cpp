@@ -36,7 +36,7 @@ TfrmZlCKInfo::TfrmZlCKInfo(QWidget* parent) : TfrmBaseBaseInfoNotLeftManager(Spe
     btnRefresh->show();
 }
 
-void TfrmZlCKInfo::RefreshRecord(const SearchCondition& AWhere) {
+void TfrmZlCKInfo::RefreshRecord(const SqlText& AWhere) {
     m_last = AWhere;
     OpenList(WarehouseListSql(AWhere), AWhere.params);
 }

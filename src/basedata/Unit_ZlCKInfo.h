@@ -12,9 +12,9 @@ public:
     void EditRecord() override;
     void DelRecord() override;
     void ViewRecord() override;
-    void RefreshRecord(const SearchCondition& AWhere) override;
+    void RefreshRecord(const SqlText& AWhere) override;
 
 private:
     void openDialog(bool view);
-    SearchCondition m_last;
+    SqlText m_last;
 };

@@ -68,7 +68,7 @@ void TfrmZlCustom::reload(bool keepRow) {
     OpenList(q.sql, q.params, keepRow);
 }
 
-void TfrmZlCustom::RefreshRecord(const SearchCondition& AWhere) {
+void TfrmZlCustom::RefreshRecord(const SqlText& AWhere) {
     m_filter = TreeFilter(AWhere);
     reload(false);
 }

@@ -15,7 +15,7 @@ public:
     void EditRecord() override;
     void DelRecord() override;
     void ViewRecord() override;
-    void RefreshRecord(const SearchCondition& AWhere) override;
+    void RefreshRecord(const SqlText& AWhere) override;
     void SearchRecord(const TFieldObj& field, const QString& key, bool exact) override;
     void MakeIMCodes();
 

@@ -56,7 +56,7 @@ TfrmZlEmployee::TfrmZlEmployee(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Sp
     connect(btnIMCode, &QToolButton::clicked, this, &TfrmZlEmployee::MakeIMCodes);
 }
 
-void TfrmZlEmployee::RefreshRecord(const SearchCondition& AWhere) {
+void TfrmZlEmployee::RefreshRecord(const SqlText& AWhere) {
     m_last = AWhere;
     OpenList(EmployeeListSql(AWhere), AWhere.params);
 }

@@ -14,7 +14,7 @@ public:
     void EditRecord() override;
     void DelRecord() override;
     void ViewRecord() override;
-    void RefreshRecord(const SearchCondition& AWhere) override;
+    void RefreshRecord(const SqlText& AWhere) override;
     void MakeIMCodes();
 
     // "导入": the employee import window, when the program has one.
@@ -22,5 +22,5 @@ public:
 
 private:
     void openDialog(bool view);
-    SearchCondition m_last;
+    SqlText m_last;
 };

@@ -99,7 +99,7 @@ void TfrmZlSp::reload(bool keepRow) {
     OpenList(q.sql, q.params, keepRow);
 }
 
-void TfrmZlSp::RefreshRecord(const SearchCondition& AWhere) {
+void TfrmZlSp::RefreshRecord(const SqlText& AWhere) {
     m_filter = TreeFilter(AWhere);
     reload(false);
 }

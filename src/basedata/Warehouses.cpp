@@ -8,7 +8,7 @@
 
 #include <QDateTime>
 
-QString WarehouseListSql(const SearchCondition& c) {
+QString WarehouseListSql(const SqlText& c) {
     // The state is shown as the word the dialog uses.
     return ListSql(QStringLiteral("SELECT ZlCKInfo.*, CASE WHEN IfDefault THEN '启用' ELSE '停用' END AS CKState "
                                   "FROM ZlCKInfo"),

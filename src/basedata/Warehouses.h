@@ -23,7 +23,7 @@ struct WarehouseInput {
 };
 
 // The list query with a condition (no order, no default condition).
-QString WarehouseListSql(const SearchCondition& c);
+QString WarehouseListSql(const SqlText& c);
 
 // The checks of the dialog, first failure wins. Switching a warehouse off
 // asks `confirm` (a no stops with an Ok-kind outcome carrying focus "cancel").

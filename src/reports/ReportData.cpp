@@ -16,20 +16,11 @@
 
 namespace {
 
-QList<LineColumn> cols(std::initializer_list<std::pair<const char*, const char*>> list) {
-    QList<LineColumn> out;
-    for (const auto& [alias, source] : list)
-        out.push_back({QString::fromUtf8(alias), QString::fromLatin1(source)});
-    return out;
-}
-
-bool isTradeKind(TBillType t) { return t == btCKJH || t == btCKTH || t == btSXCH || t == btSXTH; }
+bool isTradeKind(TBillType t) { return reportKind(t).bill && reportKind(t).bill->isTrade(); }
 
 // Goods lines are joined to the product table for barcode and brand; a
 // line whose product is gone is left out.
-bool joinsProducts(TBillType t) {
-    return isTradeKind(t) || t == btSPRK || t == btSPCK || t == btKCPD || t == btCKDB;
-}
+bool joinsProducts(TBillType t) { return reportKind(t).bill && reportKind(t).bill->hasGoodsLines(); }
 
 // Database values as templates print them: amounts and quantities as exact
 // decimal text, dates as dates, yes/no as booleans.
@@ -74,58 +65,18 @@ ColType sourceType(TBillType type, const QString& source) {
 
 }  // namespace
 
-QList<LineColumn> billLineColumns(TBillType type) {
-    switch (type) {
-    case btCKJH:
-    case btCKTH:
-        return cols({{"商品编码", "a.SpCode"}, {"商品名称", "a.SpName"}, {"规格型号", "a.SpKg"},
-                     {"单位", "a.SpDW"}, {"单价", "a.SpPrice"}, {"颜色", "a.SpColor"}, {"条码", "b.SpSN"},
-                     {"品牌", "b.SpPinPai"}, {"数量", "a.SpQty"}, {"折扣", "a.JK"}, {"折后价", "a.JKPrice"},
-                     {"金额", "a.SpMoney"}, {"备注", "a.SpNote"}, {"序号", "a.Sh"}});
-    case btSXCH:
-    case btSXTH:
-        return cols({{"商品编码", "a.SpCode"}, {"商品名称", "a.SpName"}, {"规格型号", "a.SpKg"},
-                     {"单位", "a.SpDW"}, {"颜色", "a.SpColor"}, {"条码", "b.SpSN"}, {"品牌", "b.SpPinPai"},
-                     {"单价", "a.SpPrice"}, {"数量", "a.SpQty"}, {"折扣", "a.JK"}, {"折后价", "a.JKPrice"},
-                     {"金额", "a.SpMoney"}, {"备注", "a.SpNote"}, {"序号", "a.Sh"}});
-    case btSPRK:
-    case btSPCK:
-    case btCKDB:
-        return cols({{"商品编码", "a.SpCode"}, {"商品名称", "a.SpName"}, {"规格型号", "a.SpKg"},
-                     {"单位", "a.SpDW"}, {"颜色", "a.SpColor"}, {"条码", "b.SpSN"}, {"品牌", "b.SpPinPai"},
-                     {"数量", "a.SpQty"}, {"单价", "a.SpPrice"}, {"金额", "a.SpMoney"}, {"备注", "a.SpNote"},
-                     {"序号", "a.Sh"}});
-    case btKCPD:
-        return cols({{"商品编码", "a.SpCode"}, {"商品名称", "a.SpName"}, {"规格型号", "a.SpKg"},
-                     {"颜色", "a.SpColor"}, {"条码", "b.SpSN"}, {"品牌", "b.SpPinPai"},
-                     {"实际库存", "a.SpPDQty"}, {"系统库存", "a.SpSysQty"}, {"单位", "a.SpDW"},
-                     {"损溢数量", "a.SpQty"}, {"备注", "a.SpNote"}, {"序号", "a.Sh"}});
-    case btSRDJ:
-        return cols({{"费用项目", "a.FeeName"}, {"收入金额", "a.FeeMoney"}, {"备注", "a.FeeNote"},
-                     {"序号", "a.Sh"}});
-    case btZCDJ:
-        return cols({{"费用项目", "a.FeeName"}, {"支出金额", "a.FeeMoney"}, {"备注", "a.FeeNote"},
-                     {"序号", "a.Sh"}});
-    case btSXSK:
-        return cols({{"业务单据号", "a.BusBillCode"}, {"单据类型", "a.BillType"}, {"单据金额", "a.BillMoney"},
-                     {"已收金额", "a.GetedMoney"}, {"未收金额", "a.NotGetMoney"}, {"本次收款", "a.ThisGet"},
-                     {"备注", "a.GetNote"}, {"序号", "a.Sh"}});
-    case btCKFK:
-        return cols({{"业务单据号", "a.BusBillCode"}, {"单据类型", "a.BillType"}, {"单据金额", "a.BillMoney"},
-                     {"已付金额", "a.GetedMoney"}, {"未付金额", "a.NotGetMoney"}, {"本次付款", "a.ThisGet"},
-                     {"备注", "a.GetNote"}, {"序号", "a.Sh"}});
-    default:
-        return {};
-    }
+QList<PrintColumn> billLineColumns(TBillType type) {
+    const ReportKind& k = reportKind(type);
+    return k.bill ? k.bill->printColumns : QList<PrintColumn>();
 }
 
 QString billLineSql(TBillType type) {
     const ReportKind& k = reportKind(type);
-    const QList<LineColumn> columns = billLineColumns(type);
+    const QList<PrintColumn> columns = billLineColumns(type);
     if (!k.isBill || columns.isEmpty())
         return {};
     QStringList select;
-    for (const LineColumn& c : columns)
+    for (const PrintColumn& c : columns)
         select << QStringLiteral("%1 AS \"%2\"").arg(c.source, c.alias);
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   k.lineTable + QStringLiteral(" a");
@@ -179,9 +130,9 @@ QList<QVariantMap> readBillLines(const Database& db, TBillType type, const QStri
     const QString sql = billLineSql(type);
     if (sql.isEmpty())
         return {};
-    const QList<LineColumn> columns = billLineColumns(type);
+    const QList<PrintColumn> columns = billLineColumns(type);
     QList<ColType> types;
-    for (const LineColumn& c : columns)
+    for (const PrintColumn& c : columns)
         types << sourceType(type, c.source);
     QSqlQuery q = db.exec(sql, {{QStringLiteral(":sCode"), billCode.trimmed()}});
     QList<QVariantMap> rows;

@@ -4,15 +4,9 @@
 // in reports/ReportKinds.h.
 #include "reports/ReportKinds.h"
 
-// One column of a line query: its name in the template, the column it reads.
-struct LineColumn {
-    QString alias;   // "商品编码"
-    QString source;  // "a.SpCode", "b.SpSN"
-};
-
 // The columns of a bill kind's line query, in the order the templates get
-// them. Empty for kinds that are not bill kinds.
-QList<LineColumn> billLineColumns(TBillType type);
+// them (the kind's printColumns). Empty for kinds that are not bill kinds.
+QList<PrintColumn> billLineColumns(TBillType type);
 
 // The line query of a bill kind, with the parameter :sCode for the bill
 // number; empty for other kinds. Bill windows print with the same text, so

@@ -8,35 +8,35 @@
 
 namespace {
 
-ReportKind bill(TBillType t, const char* name, const char* caption, const char* file, const char* header,
-                const char* lines) {
-    return {t, name, QString::fromUtf8(caption), {QString::fromUtf8(file)}, true,
-            QString::fromLatin1(header), QString::fromLatin1(lines)};
+ReportKind bill(TBillType t, const char* name, const char* caption, const char* file, BillKindId id) {
+    const BillKind& k = billKind(id);
+    return {t, name, QString::fromUtf8(caption), {QString::fromUtf8(file)}, true, &k,
+            QLatin1String(k.table), QLatin1String(k.lineTable)};
 }
 
 ReportKind report(TBillType t, const char* name, const char* file) {
     const QString f = QString::fromUtf8(file);
-    return {t, name, f.chopped(4), {f}, false, {}, {}};
+    return {t, name, f.chopped(4), {f}, false, nullptr, {}, {}};
 }
 
 // Kinds that print through their window's own output, not a template.
 ReportKind none(TBillType t, const char* name, const char* caption) {
-    return {t, name, QString::fromUtf8(caption), {}, false, {}, {}};
+    return {t, name, QString::fromUtf8(caption), {}, false, nullptr, {}, {}};
 }
 
 std::array<ReportKind, kBillTypeCount> buildKinds() {
     std::array<ReportKind, kBillTypeCount> k{{
-        bill(btCKJH, "CKJH", "采购进货单", "采购进货.fr3", "CKJH", "CKJH_2"),
-        bill(btCKTH, "CKTH", "采购退货单", "采购退货.fr3", "CKTH", "CKTH_2"),
-        bill(btSXCH, "SXCH", "销售出货单", "销售出货.fr3", "SXCH", "SXCH_2"),
-        bill(btSXTH, "SXTH", "销售退货单", "销售退货.fr3", "SXTH", "SXTH_2"),
-        bill(btSPRK, "SPRK", "商品入库单", "商品入库.fr3", "SPRK", "SPRK_2"),
-        bill(btSPCK, "SPCK", "商品出库单", "商品出库.fr3", "SPCK", "SPCK_2"),
-        bill(btKCPD, "KCPD", "库存盘点单", "库存盘点.fr3", "KCPD", "KCPD_2"),
-        bill(btSRDJ, "SRDJ", "收入单", "收入单.fr3", "SRDJ", "SRDJ_2"),
-        bill(btZCDJ, "ZCDJ", "支出单", "支出单.fr3", "ZCDJ", "ZCDJ_2"),
-        bill(btSXSK, "SXSK", "收款单", "收款单.fr3", "SXSK", "SXSK_2"),
-        bill(btCKFK, "CKFK", "付款单", "付款单.fr3", "JHFK", "JHFK_2"),
+        bill(btCKJH, "CKJH", "采购进货单", "采购进货.fr3", BillKindId::CKJH),
+        bill(btCKTH, "CKTH", "采购退货单", "采购退货.fr3", BillKindId::CKTH),
+        bill(btSXCH, "SXCH", "销售出货单", "销售出货.fr3", BillKindId::SXCH),
+        bill(btSXTH, "SXTH", "销售退货单", "销售退货.fr3", BillKindId::SXTH),
+        bill(btSPRK, "SPRK", "商品入库单", "商品入库.fr3", BillKindId::SPRK),
+        bill(btSPCK, "SPCK", "商品出库单", "商品出库.fr3", BillKindId::SPCK),
+        bill(btKCPD, "KCPD", "库存盘点单", "库存盘点.fr3", BillKindId::KCPD),
+        bill(btSRDJ, "SRDJ", "收入单", "收入单.fr3", BillKindId::SRDJ),
+        bill(btZCDJ, "ZCDJ", "支出单", "支出单.fr3", BillKindId::ZCDJ),
+        bill(btSXSK, "SXSK", "收款单", "收款单.fr3", BillKindId::SXSK),
+        bill(btCKFK, "CKFK", "付款单", "付款单.fr3", BillKindId::JHFK),
         report(btNotGet, "NotGet", "应收账款对单.fr3"),
         report(btNotPay, "NotPay", "应付账款对单.fr3"),
         report(btSXDetail, "SXDetail", "销售出货明细.fr3"),
@@ -61,7 +61,7 @@ std::array<ReportKind, kBillTypeCount> buildKinds() {
         none(btSpCos, "SpCos", "商品利润"),
         none(btEmpCos, "EmpCos", "业务员利润"),
         none(btCusCos, "CusCos", "客户利润"),
-        bill(btCKDB, "CKDB", "仓库调拨单", "调拨单.fr3", "CKDB", "CKDB_2"),
+        bill(btCKDB, "CKDB", "仓库调拨单", "调拨单.fr3", BillKindId::CKDB),
         report(btYsSum, "YsSum", "应收总帐.fr3"),
         report(btYfSum, "YfSum", "应付总帐.fr3"),
         report(btCKDBDetail, "CKDBDetail", "仓库调拨明细.fr3"),

@@ -1,6 +1,7 @@
 #pragma once
 // The report kinds: which template file prints what, and for the bill kinds
 // how the two template datasets ("主表", "从表") are read for a bill number.
+#include "bills/BillKinds.h"
 #include "reports/ReportEngine.h"
 
 #include <QDate>
@@ -73,6 +74,7 @@ struct ReportKind {
     // Bill kind: printed from a bill number; its data is read by readBillData.
     // Otherwise a report kind: the caller hands over the rows of its result.
     bool isBill = false;
+    const BillKind* bill = nullptr;  // bill kinds: the kind's tables and printed columns
     QString headerTable;  // bill kinds: the header table ("CKJH")
     QString lineTable;    // bill kinds: the line table ("CKJH_2")
 };

@@ -25,15 +25,6 @@
 
 const QString DataGrid::EmptyText = QStringLiteral("暂无数据显示");
 
-bool isNumericKind(ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::Money: case ColumnKind::Price: case ColumnKind::Count: case ColumnKind::Integer:
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 // The query as the inner part of SELECT … FROM (<sql>) t.

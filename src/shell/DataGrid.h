@@ -19,6 +19,7 @@
 // with the same bound values; once every row is in memory they are added up
 // from the cells. Both paths round each value to four places first and add
 // exactly, so they agree with the cells shown.
+#include "data/Columns.h"
 #include "data/Database.h"
 #include "data/Fixed4.h"
 
@@ -34,31 +35,6 @@
 
 class QMenu;
 class QScrollBar;
-
-// How a column shows its values.
-enum class ColumnKind {
-    Text,
-    Money,    // gMoneyFormat, right-aligned
-    Price,    // gPriceFormat, right-aligned
-    Count,    // quantities: gCountFormat, right-aligned
-    Date,     // yyyy-MM-dd
-    Moment,   // yyyy-MM-dd hh:mm:ss
-    Integer,  // whole numbers, right-aligned
-    Boolean,  // 是 / 否, centred
-};
-
-// What a column's footer cell shows.
-enum class FooterKind { None, Sum };
-
-struct GridColumn {
-    QString field;    // field of the query; also the column's key in saved layouts
-    QString caption;  // title text
-    ColumnKind kind = ColumnKind::Text;
-    int width = 100;  // pixels
-    bool visible = true;
-};
-
-bool isNumericKind(ColumnKind kind);
 
 // The rows of one query under a list of columns. Rows are kept as one
 // QVariant per field of the query (every field, so a window can read fields

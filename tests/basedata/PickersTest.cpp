@@ -33,7 +33,7 @@ QVariantMap p(std::initializer_list<std::pair<const char*, QVariant>> values) {
     return m;
 }
 
-std::set<QString> codes(const Database& db, const PickerQuery& q, const char* field = "SpCode") {
+std::set<QString> codes(const Database& db, const SqlText& q, const char* field = "SpCode") {
     std::set<QString> out;
     QSqlQuery r = db.exec(q.sql, q.params);
     while (r.next()) out.insert(r.value(QLatin1String(field)).toString());
@@ -211,7 +211,7 @@ TEST_P(PickerQueriesTest, StockColumnFollowsTheWarehouse) {
         {1, "S00001", "5"}, {2, "S00001", "7.25"}, {2, "S00002", "0"}, {1, "S00002", nullptr}, {3, "S00001", nullptr},
     };
     for (const Case& c : cases) {
-        const PickerQuery q = productSearchQuery(GetParam(), c.ck, QLatin1String(c.code));
+        const SqlText q = productSearchQuery(GetParam(), c.ck, QLatin1String(c.code));
         QSqlQuery r = db().exec(q.sql, q.params);
         ASSERT_TRUE(r.next()) << c.code;
         QVariantMap record;
@@ -226,7 +226,7 @@ TEST_P(PickerQueriesTest, StockColumnFollowsTheWarehouse) {
         EXPECT_EQ(picked.spOutPrice, *Fixed4::parse(u"3.75"));
     }
     // Without a warehouse the list has no stock field.
-    const PickerQuery q = productListQuery(kNoWarehouse);
+    const SqlText q = productListQuery(kNoWarehouse);
     QSqlQuery r = db().exec(q.sql, q.params);
     EXPECT_EQ(r.record().indexOf(kStockCountField), -1);
 }
@@ -290,7 +290,7 @@ TEST_P(PickerQueriesTest, RecentPricesOfOneProductAndPartner) {
 
     auto prices = [&](const char* kind) {
         QStringList out;
-        const PickerQuery q = priceHistoryQuery(QLatin1String(kind), QStringLiteral("S00001"), QStringLiteral("k00001"),
+        const SqlText q = priceHistoryQuery(QLatin1String(kind), QStringLiteral("S00001"), QStringLiteral("k00001"),
                                                 QDate(2024, 3, 1), QDate(2024, 3, 31));
         QSqlQuery r = db().exec(q.sql, q.params);
         while (r.next()) {

@@ -37,8 +37,8 @@ protected:
                        {QStringLiteral(":d"), QDate::fromString(QLatin1String(r.date), Qt::ISODate)},
                        {QStringLiteral(":k"), r.cls}});
     }
-    QString codes(const SearchCondition& c) {
-        QSqlQuery q = db().exec(QStringLiteral("SELECT EmpCode FROM ZlEmployee") + c.where + QStringLiteral(" ORDER BY EmpCode"),
+    QString codes(const SqlText& c) {
+        QSqlQuery q = db().exec(QStringLiteral("SELECT EmpCode FROM ZlEmployee") + c.sql + QStringLiteral(" ORDER BY EmpCode"),
                                 c.params);
         QStringList out;
         while (q.next()) out << q.value(0).toString();
@@ -81,7 +81,7 @@ TEST_P(SearchConditionTest, FindsExactlyTheKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " in " + c.field.FEnName.toStdString());
-        SearchCondition cond;
+        SqlText cond;
         const Outcome o = BuildSearchCondition(c.field, QString::fromUtf8(c.key), c.exact, cond);
         if (o.failed()) {
             EXPECT_EQ(o.text, QString::fromUtf8(c.expected));
@@ -96,7 +96,7 @@ TEST_P(SearchConditionTest, FindsExactlyTheKey) {
 TEST_P(SearchConditionTest, CategoryConditionAndFieldNames) {
     EXPECT_EQ(codes(ClassCondition({2, 3})), QStringLiteral("E02 E03 E05 E06"));
     EXPECT_TRUE(ClassCondition({}).isEmpty());
-    SearchCondition c;
+    SqlText c;
     EXPECT_THROW(BuildSearchCondition({QStringLiteral("EmpName; DROP"), QStringLiteral("姓名")}, QStringLiteral("x"),
                                       false, c),
                  std::invalid_argument);

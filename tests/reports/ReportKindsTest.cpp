@@ -218,7 +218,7 @@ TEST_P(ReportKindsDbTest, EveryBillKindsQueriesRun) {
     };
     for (const auto& c : cases) {
         QStringList aliases;
-        for (const LineColumn& col : billLineColumns(c.type)) aliases << col.alias;
+        for (const PrintColumn& col : billLineColumns(c.type)) aliases << col.alias;
         EXPECT_EQ(aliases.join(u','), QString::fromUtf8(c.columns)) << reportKind(c.type).name;
     }
     for (int i = 0; i < kBillTypeCount; ++i) {
