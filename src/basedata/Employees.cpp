@@ -1,5 +1,7 @@
 #include "basedata/Employees.h"
 
+#include "bills/BillKinds.h"
+
 #include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
@@ -92,26 +94,23 @@ void EditEmployee(const Database& db, const QString& code, const EmployeeInput& 
 }
 
 Outcome CanDeleteEmployee(const Database& db, const QString& name) {
-    // Bills name their handler, not the employee code.
-    static const struct {
-        const char* table;
-        const char* column;
-    } uses[] = {{"CKJH", "JhMan"}, {"CKTH", "ThMan"}, {"SXCH", "SXMan"},
-                {"SXTH", "SXMan"}, {"JHFK", "FKMan"}, {"SXSK", "SKMan"}};
-    for (const auto& u : uses) {
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :name")
-                                .arg(QLatin1String(u.column), QLatin1String(u.table));
+    // Bills name their handler, not the employee code: the purchase, sales
+    // and settlement bills keep an employee in use.
+    for (const BillKind* k : billKinds()) {
+        if (!k->isTrade() && k->shape != LineShape::Settlement) continue;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :name").arg(k->manColumn, QLatin1String(k->table));
         if (db.scalar(Dialect::limit(sql, 1), {{QStringLiteral(":name"), name}}).isValid())
             return Outcome::warning(QStringLiteral("该人事资料已经开始使用，不能删除，如不使用请修改为离职状态。"));
     }
     return Outcome::ok();
 }
 
-void DeleteEmployee(const Database& db, const QString& code, const QString& name) {
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM ZlEmployee WHERE EmpCode = :code"), {{QStringLiteral(":code"), code}});
-    WriteLog(db, QStringLiteral("删除职员：%1 %2").arg(code, name));
-    t.commit();
+Outcome DeleteEmployee(const Database& db, const QString& code, const QString& name, const Confirm& confirm,
+                       bool* deleted) {
+    return mastercodes::deleteRow(db, "ZlEmployee", "EmpCode", code, confirm, deleted,
+                                  QStringLiteral("是否真的要删除该人事资料。"),
+                                  [&](const Database& d) { return CanDeleteEmployee(d, name); },
+                                  QStringLiteral("删除职员：%1 %2").arg(code, name));
 }
 
 void MakeEmployeeIMCodes(const Database& db, const QStringList& codes) {

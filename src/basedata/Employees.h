@@ -2,6 +2,7 @@
 // Employees (ZlEmployee): the handlers ("经手人") named on bills. Checks,
 // adding, editing and deleting; the default handler lives in SysSet.ini.
 #include "basedata/SearchCondition.h"
+#include "basedata/MasterCodes.h"
 #include "data/Database.h"
 #include "data/Outcome.h"
 
@@ -42,8 +43,11 @@ bool SetDefaultEmployee(const QString& name);
 // Ok when the employee named `name` handled no purchase, purchase-return,
 // sale, sales-return, payment or receipt bill; a warning otherwise.
 Outcome CanDeleteEmployee(const Database& db, const QString& name);
-// Deletes the employee rows under `code` and logs it. Throws DbError.
-void DeleteEmployee(const Database& db, const QString& code, const QString& name);
+// "是否真的要删除该人事资料。" answered yes through `confirm`: deletes the
+// employee rows under `code` and logs it, unless CanDeleteEmployee refuses
+// (before the question and again inside the transaction).
+Outcome DeleteEmployee(const Database& db, const QString& code, const QString& name, const Confirm& confirm,
+                       bool* deleted = nullptr);
 
 // Recomputes the pinyin initials of the employees under `codes`, in one transaction.
 void MakeEmployeeIMCodes(const Database& db, const QStringList& codes);

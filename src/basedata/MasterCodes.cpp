@@ -203,28 +203,34 @@ Outcome insertWithCode(const Database& db, const QString& sql, QVariantMap value
     }
 }
 
-Outcome deleteByCode(const Database& db, const CodeColumn& master, const QString& code, const Confirm& confirm,
-                     bool* deleted, const QString& noRecord, const QString& question,
-                     const std::function<Outcome(const Database&, const QString&)>& checkUnused, const QString& logNote) {
+Outcome deleteRow(const Database& db, const char* table, const char* keyColumn, const QVariant& key,
+                  const Confirm& confirm, bool* deleted, const QString& question,
+                  const std::function<Outcome(const Database&)>& checkUnused, const QString& logNote) {
     if (deleted) *deleted = false;
-    const QString c = code.trimmed();
-    if (c.isEmpty()) return Outcome::warning(noRecord);
     try {
-        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
+        if (const Outcome o = checkUnused(db); o.failed()) return o;
         if (!confirm(question, {})) return Outcome::ok();
         Transaction tx(db);
-        // A bill may have been saved while the question was open.
-        if (const Outcome o = checkUnused(db, c); o.failed()) return o;
-        const int n = db.execCount(
-            QStringLiteral("DELETE FROM %1 WHERE %2=:sCode").arg(QLatin1String(master.table), QLatin1String(master.column)),
-            {{QStringLiteral(":sCode"), c}});
-        if (n > 0) WriteLog(db, logNote.arg(c));
+        if (const Outcome o = checkUnused(db); o.failed()) return o;
+        const int n = db.execCount(QStringLiteral("DELETE FROM %1 WHERE %2=:key").arg(QLatin1String(table), QLatin1String(keyColumn)),
+                                   {{QStringLiteral(":key"), key}});
+        if (n > 0) WriteLog(db, logNote);
         tx.commit();
         if (deleted) *deleted = n > 0;
     } catch (const DbError& e) {
         return Outcome::error(QStringLiteral("删除失败。错误信息：") + e.message());
     }
     return Outcome::ok();
+}
+
+Outcome deleteByCode(const Database& db, const CodeColumn& master, const QString& code, const Confirm& confirm,
+                     bool* deleted, const QString& noRecord, const QString& question,
+                     const std::function<Outcome(const Database&, const QString&)>& checkUnused, const QString& logNote) {
+    if (deleted) *deleted = false;
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return Outcome::warning(noRecord);
+    return deleteRow(db, master.table, master.column, c, confirm, deleted, question,
+                     [&](const Database& d) { return checkUnused(d, c); }, logNote.arg(c));
 }
 
 RenameResult renameAfterQuestion(const Database& db, const QList<CodeColumn>& columns, const CodeColumn& master,

@@ -107,6 +107,15 @@ Outcome insertWithCode(const Database& db, const QString& sql, QVariantMap value
                        bool autoCode, const std::function<std::optional<QString>(const Database&)>& nextCode,
                        QString* storedCode);
 
+// Deletes the master row whose `keyColumn` is `key` after `confirm` says yes
+// to `question`: `checkUnused` refuses a row still in use; it runs before the
+// question and again inside the transaction, since a bill may have been
+// saved meanwhile. Logs `logNote`. Database errors come back as the error
+// "删除失败。错误信息：" + message.
+Outcome deleteRow(const Database& db, const char* table, const char* keyColumn, const QVariant& key,
+                  const Confirm& confirm, bool* deleted, const QString& question,
+                  const std::function<Outcome(const Database&)>& checkUnused, const QString& logNote);
+
 // Deletes the master row of `code` after `confirm` says yes to `question`.
 // `checkUnused` refuses a code still in use; it runs again inside the
 // transaction. `logNote` takes the code as %1.

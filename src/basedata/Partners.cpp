@@ -1,5 +1,7 @@
 #include "basedata/Partners.h"
 
+#include "bills/BillKinds.h"
+
 #include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
@@ -21,11 +23,17 @@ const QString kInUse = QStringLiteral("该客户,供应商已经开始使用，�
 const QString kInUseOnSalesReturn = QStringLiteral("该客户,供应商使用，不能删除，如不使用请修改为停用状态。");
 const QString kRenamed = QStringLiteral("编码更新成功，将关闭该窗口。");
 
-// Bills that keep a partner from being deleted, in checking order.
-// Opening balances and advances count too: deleting the partner would orphan them.
-constexpr const std::pair<const char*, const char*> kUsedBy[] = {
-    {"CKJH", "UnitCode"}, {"CKTH", "UnitCode"}, {"SXCH", "UnitCode"},    {"SXTH", "UnitCode"},
-    {"JHFK", "UnitCode"}, {"SXSK", "UnitCode"}, {"ZlInitMoney", "UnitCode"}, {"YSYFMoney", "CusCode"}};
+// Bills that keep a partner from being deleted, in checking order: every
+// kind with a partner, then opening balances and advances (deleting the
+// partner would orphan them).
+QList<CodeColumn> usedBy() {
+    QList<CodeColumn> out;
+    for (const BillKind* k : billKinds())
+        if (!k->partnerColumn.isEmpty()) out.append(CodeColumn{k->table, "UnitCode"});
+    out.append(CodeColumn{"ZlInitMoney", "UnitCode"});
+    out.append(CodeColumn{"YSYFMoney", "CusCode"});
+    return out;
+}
 
 QString text(const QString& s) {
     const QString t = s.trimmed();
@@ -58,7 +66,7 @@ QVariantMap boxValues(const Database& db, const PartnerRecord& rec) {
 }
 
 Outcome checkUnused(const Database& db, const QString& code) {
-    for (const auto& [table, column] : kUsedBy) {
+    for (const auto& [table, column] : usedBy()) {
         const QString t = QLatin1String(table);
         const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE %2=:sCode").arg(t, QLatin1String(column));
         if (db.exec(Dialect::limit(sql, 1), {{QStringLiteral(":sCode"), code}}).next())
@@ -173,11 +181,7 @@ Outcome Delete(const Database& db, const QString& code, const Confirm& confirm, 
 const QList<CodeColumn>& RenamedColumns() {
     // Every column with a copy of the partner code; the schema test keeps
     // this list complete.
-    static const QList<CodeColumn> columns = {
-        {"CKJH", "UnitCode"}, {"CKTH", "UnitCode"}, {"SXCH", "UnitCode"},       {"SXTH", "UnitCode"},
-        {"JHFK", "UnitCode"}, {"SXSK", "UnitCode"}, {"ZlInitMoney", "UnitCode"}, {"YSYFMoney", "CusCode"},
-        {"ZlCustom", "CusCode"},
-    };
+    static const QList<CodeColumn> columns = usedBy() << CodeColumn{"ZlCustom", "CusCode"};
     return columns;
 }
 

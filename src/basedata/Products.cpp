@@ -1,5 +1,7 @@
 #include "basedata/Products.h"
 
+#include "bills/BillKinds.h"
+
 #include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
@@ -20,10 +22,15 @@ const QString kDeleteQuestion = QStringLiteral("是否真的要删除当前选�
 const QString kInUse = QStringLiteral("该商品已经开始使用，不能删除，如不使用请修改为停用状态。");
 const QString kRenamed = QStringLiteral("编码更新成功。将关闭该窗口");
 
-// Line tables whose rows keep a product from being deleted, in checking order.
-// Transfer lines and stock rows do not.
-// Transfers and stock rows count too: deleting the product would leave them pointing nowhere.
-constexpr const char* kUsedBy[] = {"CKJH_2", "CKTH_2", "SXCH_2", "SXTH_2", "SPRK_2", "SPCK_2", "KCPD_2", "CKDB_2", "StockInfo"};
+// Tables whose rows keep a product from being deleted, in checking order: the
+// goods lines of every bill kind, then the stock rows (deleting the product
+// would leave them pointing nowhere).
+QList<const char*> usedBy() {
+    QList<const char*> tables;
+    for (const BillKind* k : billKinds())
+        if (k->hasGoodsLines()) tables << k->lineTable;
+    return tables << "StockInfo";
+}
 
 // A trimmed text bound as a value: empty is stored as '' rather than NULL.
 QString text(const QString& s) {
@@ -80,7 +87,7 @@ QVariantMap boxValues(const Database& db, const ProductRecord& rec) {
 
 // The refusal for a product that bill lines use, or Ok.
 Outcome checkUnused(const Database& db, const QString& code) {
-    for (const char* table : kUsedBy) {
+    for (const char* table : usedBy()) {
         const QString sql = QStringLiteral("SELECT SpCode FROM %1 WHERE SpCode=:sCode").arg(QLatin1String(table));
         if (db.exec(Dialect::limit(sql, 1), {{QStringLiteral(":sCode"), code}}).next()) return Outcome::warning(kInUse);
     }
@@ -217,10 +224,12 @@ Outcome Delete(const Database& db, const QString& code, const Confirm& confirm, 
 const QList<CodeColumn>& RenamedColumns() {
     // Every table with a copy of the product code; the schema test keeps
     // this list complete.
-    static const QList<CodeColumn> columns = {
-        {"CKDB_2", "SpCode"}, {"CKJH_2", "SpCode"},   {"CKTH_2", "SpCode"}, {"SXCH_2", "SpCode"}, {"SXTH_2", "SpCode"},
-        {"KCPD_2", "SpCode"}, {"SPCK_2", "SpCode"},   {"SPRK_2", "SpCode"}, {"ZlSpInfo", "SpCode"}, {"StockInfo", "SpCode"},
-    };
+    static const QList<CodeColumn> columns = [] {
+        QList<CodeColumn> out;
+        for (const char* table : usedBy()) out.append(CodeColumn{table, "SpCode"});
+        out.append(CodeColumn{"ZlSpInfo", "SpCode"});
+        return out;
+    }();
     return columns;
 }
 

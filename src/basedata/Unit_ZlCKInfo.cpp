@@ -74,17 +74,8 @@ void TfrmZlCKInfo::DelRecord() {
     }
     const int id = DBGrid->value(QStringLiteral("ID")).toInt();
     const QString name = DBGrid->value(QStringLiteral("CKName")).toString();
-    try {
-        const Outcome o = CanDeleteWarehouse(db(), id);
-        if (o.failed()) {
-            ShowOutcome(o);
-            return;
-        }
-        if (!QuestionBox(QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"))) return;
-        DeleteWarehouse(db(), id, name);
-    } catch (const DbError& e) {
-        ErrorBox(QStringLiteral("删除失败。错误信息：") + e.message());
-        return;
-    }
-    OpenList(WarehouseListSql(m_last), m_last.params, true);
+    bool deleted = false;
+    const Outcome o = DeleteWarehouse(db(), id, name, [](const QString& q, const QString&) { return QuestionBox(q); }, &deleted);
+    ShowOutcome(o);
+    if (deleted) OpenList(WarehouseListSql(m_last), m_last.params, true);
 }

@@ -92,19 +92,10 @@ void TfrmZlEmployee::DelRecord() {
     }
     const QString code = DBGrid->value(QStringLiteral("EmpCode")).toString();
     const QString name = DBGrid->value(QStringLiteral("EmpName")).toString();
-    try {
-        const Outcome o = CanDeleteEmployee(db(), name);
-        if (o.failed()) {
-            ShowOutcome(o);
-            return;
-        }
-        if (!QuestionBox(QStringLiteral("是否真的要删除该人事资料。"))) return;
-        DeleteEmployee(db(), code, name);
-    } catch (const DbError& e) {
-        ErrorBox(QStringLiteral("删除失败。错误信息：") + e.message());
-        return;
-    }
-    OpenList(EmployeeListSql(m_last), m_last.params, true);
+    bool deleted = false;
+    const Outcome o = DeleteEmployee(db(), code, name, [](const QString& q, const QString&) { return QuestionBox(q); }, &deleted);
+    ShowOutcome(o);
+    if (deleted) OpenList(EmployeeListSql(m_last), m_last.params, true);
 }
 
 void TfrmZlEmployee::MakeIMCodes() {

@@ -1,5 +1,7 @@
 #include "basedata/Warehouses.h"
 
+#include "bills/BillKinds.h"
+
 #include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
@@ -79,18 +81,25 @@ void EditWarehouse(const Database& db, int id, const WarehouseInput& in) {
 }
 
 Outcome CanDeleteWarehouse(const Database& db, int id) {
-    static const char* const uses[] = {"CKJH", "CKTH", "SXCH", "SXTH", "SPRK", "SPCK", "KCPD"};
-    for (const char* table : uses) {
-        const QString sql = QStringLiteral("SELECT CKid FROM %1 WHERE CKid = :id").arg(QLatin1String(table));
+    // The warehouses of every stock bill, and the stock kept in it.
+    QList<std::pair<QString, QString>> uses;
+    for (const BillKind* k : billKinds()) {
+        if (!k->movesStock()) continue;
+        uses.append({QLatin1String(k->table), k->warehouseColumn});
+        if (!k->fromWarehouseColumn.isEmpty()) uses.append({QLatin1String(k->table), k->fromWarehouseColumn});
+    }
+    uses.append({QStringLiteral("StockInfo"), QStringLiteral("StockID")});
+    for (const auto& [table, column] : uses) {
+        const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE %2 = :id").arg(table, column);
         if (db.scalar(Dialect::limit(sql, 1), {{QStringLiteral(":id"), id}}).isValid())
             return Outcome::warning(QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。"));
     }
     return Outcome::ok();
 }
 
-void DeleteWarehouse(const Database& db, int id, const QString& name) {
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), id}});
-    WriteLog(db, QStringLiteral("删除仓库：%1").arg(name));
-    t.commit();
+Outcome DeleteWarehouse(const Database& db, int id, const QString& name, const Confirm& confirm, bool* deleted) {
+    return mastercodes::deleteRow(db, "ZlCKInfo", "ID", id, confirm, deleted,
+                                  QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"),
+                                  [&](const Database& d) { return CanDeleteWarehouse(d, id); },
+                                  QStringLiteral("删除仓库：%1").arg(name));
 }

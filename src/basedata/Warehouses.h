@@ -3,6 +3,7 @@
 // what the operator sees and must not repeat among new warehouses. The
 // default warehouse lives in SysSet.ini.
 #include "basedata/SearchCondition.h"
+#include "basedata/MasterCodes.h"
 #include "data/Database.h"
 #include "data/Outcome.h"
 
@@ -42,5 +43,8 @@ bool SetDefaultWarehouse(const QString& name);
 
 // Ok when no purchase, sales, stock-in/out or stock-take bill uses the warehouse.
 Outcome CanDeleteWarehouse(const Database& db, int id);
-// Deletes the warehouse and logs it. Throws DbError.
-void DeleteWarehouse(const Database& db, int id, const QString& name);
+// "是否真的要删除当前选中的仓库位置管理记录。" answered yes through `confirm`:
+// deletes the warehouse and logs it, unless CanDeleteWarehouse refuses
+// (before the question and again inside the transaction).
+Outcome DeleteWarehouse(const Database& db, int id, const QString& name, const Confirm& confirm,
+                        bool* deleted = nullptr);

@@ -136,7 +136,31 @@ TEST_P(EmployeesWarehousesTest, DeletesRefusedWhileBillsUseTheRecord) {
     EXPECT_TRUE(CanDeleteWarehouse(db(), ck).failed());
 
     AddEmployee(db(), employee(QStringLiteral("E2"), QStringLiteral("王五")));
-    DeleteEmployee(db(), QStringLiteral("E2"), QStringLiteral("王五"));
+    const Confirm yes = [](const QString&, const QString&) { return true; };
+    // In use: refused before any question; a warehouse with stock rows or a transfer counts too.
+    int asked = 0;
+    const Confirm counting = [&](const QString&, const QString&) { return ++asked, true; };
+    EXPECT_TRUE(DeleteEmployee(db(), QStringLiteral("E1"), QStringLiteral("张三"), counting).failed());
+    EXPECT_TRUE(DeleteWarehouse(db(), ck, QStringLiteral("总仓"), counting).failed());
+    EXPECT_EQ(asked, 0);
+    const int other = AddWarehouse(db(), warehouse(QStringLiteral("分仓")));
+    for (const char* use : {"INSERT INTO StockInfo (StockID, SpCode) VALUES (:ck, 'S1')",
+                            "INSERT INTO CKDB (BillCode, OutCK, InCK) VALUES ('D1', :ck, 0)"}) {
+        db().exec(QString::fromLatin1(use), {{QStringLiteral(":ck"), other}});
+        EXPECT_TRUE(CanDeleteWarehouse(db(), other).failed()) << use;
+        db().exec(QStringLiteral("DELETE FROM StockInfo"));
+        db().exec(QStringLiteral("DELETE FROM CKDB"));
+    }
+    // A bill saved while the question was open is seen inside the transaction.
+    bool deleted = true;
+    const Outcome late = DeleteWarehouse(db(), other, QStringLiteral("分仓"), [&](const QString&, const QString&) {
+        db().exec(QStringLiteral("INSERT INTO SPCK (BillCode, CKid) VALUES ('C9', :ck)"), {{QStringLiteral(":ck"), other}});
+        return true;
+    }, &deleted);
+    EXPECT_EQ(late.text, QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。"));
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(DeleteEmployee(db(), QStringLiteral("E2"), QStringLiteral("王五"), yes, &deleted).kind, Outcome::Ok);
+    EXPECT_TRUE(deleted);
     EXPECT_FALSE(db().scalar(QStringLiteral("SELECT EmpCode FROM ZlEmployee WHERE EmpCode='E2'")).isValid());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SysLog")).toInt(), 1);
 }
@@ -198,7 +222,7 @@ TEST_P(EmployeesWarehousesTest, WarehouseStateAndDefault) {
     EXPECT_EQ(q.value(QStringLiteral("CKName")).toString(), QStringLiteral("新总仓"));
     EXPECT_EQ(q.value(QStringLiteral("CKState")).toString(), kCKEnabled);
     EXPECT_EQ(gDefaultCK, QStringLiteral("总仓"));  // a renamed default must be set again
-    DeleteWarehouse(db(), id, QStringLiteral("新总仓"));
+    EXPECT_FALSE(DeleteWarehouse(db(), id, QStringLiteral("新总仓"), [](const QString&, const QString&) { return true; }).failed());
     EXPECT_FALSE(db().exec(WarehouseListSql({})).next());
 }
 
