@@ -1,0 +1,542 @@
+#include "bills/BillStore.h"
+
+#include "bills/Posting.h"
+#include "data/DataServices.h"
+#include "data/Schema.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace bills {
+
+namespace {
+
+const QString kBillCode = QStringLiteral("BillCode");
+const QString kSh = QStringLiteral("Sh");
+
+QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+const TableDef& tableOf(const char* name) {
+    const TableDef* t = findTable(QLatin1String(name));
+    if (!t) throw std::logic_error("bill table missing from the schema");
+    return *t;
+}
+
+// A stored value as a bill carries it: amounts as exact text, dates as text.
+QVariant loaded(const QVariant& v, ColType type) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (type) {
+    case ColType::Money:
+    case ColType::Qty: {
+        const std::optional<Fixed4> f = Fixed4::fromVariant(v);
+        return f ? QVariant(f->toString()) : v;
+    }
+    case ColType::Date:
+        return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString().left(10);
+    case ColType::DateTime:
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                  : v.toString().left(19).replace(u'T', u' ');
+    case ColType::Bool:
+        return v.toBool();
+    case ColType::Int:
+    case ColType::AutoInc:
+        return v.toInt();
+    case ColType::Text:
+        return v.toString();
+    }
+    return v;
+}
+
+QVariantMap recordOf(const QSqlQuery& q, const TableDef& t, bool skipKey) {
+    QVariantMap out;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const ColumnDef* c = t.column(rec.fieldName(i));
+        if (!c) continue;
+        const QString name = QLatin1String(c->name);
+        if (skipKey && (name == kBillCode || name == kSh)) continue;
+        out.insert(name, loaded(q.value(i), c->type));
+    }
+    return out;
+}
+
+// A value of the bill as it is bound for its column. Amounts must be
+// readable numbers (std::nullopt otherwise); blank amounts are NULL.
+std::optional<QVariant> bound(const QVariant& v, const ColumnDef& c) {
+    const QString text = v.toString().trimmed();
+    switch (c.type) {
+    case ColType::Money:
+    case ColType::Qty: {
+        if (text.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+        const std::optional<Fixed4> f = v.typeId() == QMetaType::QString ? Fixed4::parse(text) : Fixed4::fromVariant(v);
+        if (!f) return std::nullopt;
+        return f->toVariant();
+    }
+    case ColType::Int:
+    case ColType::AutoInc: {
+        if (text.isEmpty()) return QVariant(QMetaType(QMetaType::Int));
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok) return std::nullopt;
+        return n;
+    }
+    case ColType::Bool:
+        if (v.typeId() == QMetaType::Bool) return v;
+        return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+    case ColType::Date: {
+        if (text.isEmpty()) return QVariant(QMetaType(QMetaType::QDate));
+        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(text.left(10), Qt::ISODate);
+        if (!d.isValid()) return std::nullopt;
+        return d.toString(Qt::ISODate);
+    }
+    case ColType::DateTime:
+        if (text.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : text;
+    case ColType::Text:
+        return text;
+    }
+    return v;
+}
+
+Fixed4 amountOr0(const QVariant& v) { return Fixed4::fromVariant(v).value_or(Fixed4()); }
+
+int warehouseOf(const Bill& b, const QString& column) {
+    if (column.isEmpty()) return 0;
+    bool ok = false;
+    const int id = b.value(column).toInt(&ok);
+    return ok ? id : 0;
+}
+
+// The columns every line of the kind must fill, as numbers where they are amounts.
+QStringList requiredLineColumns(const BillKind& k) {
+    switch (k.shape) {
+    case LineShape::Trade:
+        return {QStringLiteral("SpName"), QStringLiteral("SpQty"), QStringLiteral("SpPrice"), QStringLiteral("JK"),
+                QStringLiteral("JKPrice"), QStringLiteral("SpMoney")};
+    case LineShape::Goods:
+        return {QStringLiteral("SpName"), QStringLiteral("SpQty"), QStringLiteral("SpPrice"), QStringLiteral("SpMoney")};
+    case LineShape::StockTake:
+        return {QStringLiteral("SpName"), QStringLiteral("SpPDQty"), QStringLiteral("SpSysQty"), QStringLiteral("SpQty")};
+    case LineShape::Settlement:
+        return {QStringLiteral("BusBillCode"), QStringLiteral("ThisGet")};
+    case LineShape::Fee:
+        return {QStringLiteral("FeeName"), QStringLiteral("FeeMoney")};
+    }
+    return {};
+}
+
+QString lineKeyColumn(const BillKind& k) {
+    switch (k.shape) {
+    case LineShape::Settlement: return QStringLiteral("BusBillCode");
+    case LineShape::Fee: return QStringLiteral("FeeName");
+    default: return QStringLiteral("SpCode");
+    }
+}
+
+// The header's totals over its lines: (column, exact sum) pairs.
+QList<std::pair<QString, Fixed4>> totalsOf(const BillKind& k, const QList<BillLine>& lines) {
+    auto sum = [&](const char* column) {
+        Fixed4 s;
+        for (const BillLine& l : lines) s += amountOr0(l.values.value(QLatin1String(column)));
+        return s;
+    };
+    switch (k.shape) {
+    case LineShape::Trade:
+    case LineShape::Goods:
+        return {{QStringLiteral("BillMoney"), sum("SpMoney")}, {QStringLiteral("BillQty"), sum("SpQty")}};
+    case LineShape::Fee:
+        return {{QStringLiteral("BillMoney"), sum("FeeMoney")}};
+    case LineShape::Settlement:
+        return {{QStringLiteral("GetedMoney"), sum("ThisGet")}};
+    case LineShape::StockTake:
+        return {};
+    }
+    return {};
+}
+
+// Header columns the operator edits (written on save; the rest are the system's).
+bool isSystemColumn(const QString& c) {
+    static const QStringList system = {QStringLiteral("BillCode"), QStringLiteral("OperMan"), QStringLiteral("InputDate"),
+                                       QStringLiteral("LastDate"), QStringLiteral("IsSH"), QStringLiteral("SHMan"),
+                                       QStringLiteral("IsOver"), QStringLiteral("IsPrint"), QStringLiteral("GetedMoney"),
+                                       QStringLiteral("IsFp")};
+    return system.contains(c, Qt::CaseInsensitive);
+}
+
+// The header values the operator gave, bound for their columns, plus the
+// derived ones (the totals, the invoice flag). Throws DbError for a value
+// that does not fit its column.
+QList<std::pair<QString, QVariant>> editableHeader(const Bill& b, const QList<BillLine>& allLines) {
+    const BillKind& k = *b.kind;
+    const TableDef& t = tableOf(k.table);
+    QList<std::pair<QString, QVariant>> out;
+    const auto totals = totalsOf(k, allLines);
+    for (const ColumnDef& c : t.columns) {
+        const QString name = QLatin1String(c.name);
+        if (isSystemColumn(name)) continue;
+        bool isTotal = false;
+        for (const auto& [column, value] : totals) isTotal |= column == name;
+        if (isTotal) continue;
+        if (!b.header.contains(name)) continue;
+        QVariant v = b.header.value(name);
+        if (name == QLatin1String("NotGetMoney"))  // the discount box: blank or not a number stores 0
+            v = Fixed4::parse(v.toString().trimmed()).value_or(Fixed4()).toVariant();
+        const std::optional<QVariant> value = bound(v, c);
+        if (!value) throw DbError(QStringLiteral("“%1”的值“%2”无效。").arg(name, v.toString()));
+        out.append({name, *value});
+    }
+    for (const auto& [column, value] : totals)
+        if (t.column(column)) out.append({column, value.toVariant()});
+    if (t.column(QStringLiteral("IsFp"))) out.append({QStringLiteral("IsFp"), !b.value(QStringLiteral("FpCode")).isEmpty()});
+    return out;
+}
+
+QList<QVariant> lineRow(const BillKind& k, const QString& billCode, const BillLine& l, const QStringList& columns) {
+    const TableDef& t = tableOf(k.lineTable);
+    QList<QVariant> row;
+    for (const QString& name : columns) {
+        if (name == kBillCode) {
+            row << billCode;
+        } else if (name == kSh) {
+            row << l.sh;
+        } else {
+            const QVariant v = l.values.value(name);
+            const std::optional<QVariant> value = bound(v, *t.column(name));
+            if (!value) throw DbError(QStringLiteral("第%1行“%2”的值“%3”无效。").arg(l.sh).arg(name, v.toString()));
+            row << *value;
+        }
+    }
+    return row;
+}
+
+QStringList lineColumns(const BillKind& k) {
+    QStringList out;
+    for (const ColumnDef& c : tableOf(k.lineTable).columns) out << QLatin1String(c.name);
+    return out;
+}
+
+void insertLines(const Database& db, const BillKind& k, const QString& billCode, const QList<BillLine>& lines) {
+    const QStringList columns = lineColumns(k);
+    QList<QVariantList> rows;
+    for (const BillLine& l : lines) rows << lineRow(k, billCode, l, columns);
+    InsertRows(db, QLatin1String(k.lineTable), columns, rows);
+}
+
+QList<BillLine> storedLines(const Database& db, const BillKind& k, const QString& billCode) {
+    const TableDef& t = tableOf(k.lineTable);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = :c ORDER BY Sh").arg(QLatin1String(k.lineTable)),
+                          {{QStringLiteral(":c"), billCode}});
+    QList<BillLine> out;
+    while (q.next()) out.append({q.value(kSh).toInt(), recordOf(q, t, true)});
+    return out;
+}
+
+QVariant falseValue() { return QVariant(false); }
+
+}  // namespace
+
+std::optional<Bill> LoadBill(const Database& db, const BillKind& kind, const QString& billCode) {
+    const QString code = billCode.trimmed();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = :c").arg(QLatin1String(kind.table)),
+                          {{QStringLiteral(":c"), code}});
+    if (!q.next()) return std::nullopt;
+    Bill b;
+    b.kind = &kind;
+    b.header = recordOf(q, tableOf(kind.table), false);
+    b.lines = storedLines(db, kind, b.code());
+    return b;
+}
+
+Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options) {
+    const BillKind& k = *b.kind;
+    const BillTexts& t = k.texts;
+    if (b.header.contains(kBillCode) && b.code().isEmpty())
+        return Outcome::warning(QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode"));
+    if (!k.manColumn.isEmpty() && b.value(k.manColumn).isEmpty())
+        return Outcome::warning(QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp"));
+    if (!k.partnerColumn.isEmpty() && b.value(k.partnerColumn).isEmpty())
+        return Outcome::warning(t.noPartner, QStringLiteral("edtCustomName"));
+    const int warehouse = warehouseOf(b, k.warehouseColumn);
+    const bool transfer = !k.fromWarehouseColumn.isEmpty();
+    if (k.movesStock() && warehouse == 0)
+        return Outcome::warning(t.noWarehouse, transfer ? QStringLiteral("cbbInCK") : QStringLiteral("cbbInStock"));
+    const int from = warehouseOf(b, k.fromWarehouseColumn);
+    if (transfer && from == 0) return Outcome::warning(t.noFromWarehouse, QStringLiteral("cbbOutCK"));
+    if (transfer && from == warehouse)
+        return Outcome::warning(QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。"), QStringLiteral("cbbInCK"));
+    if (!t.noType.isEmpty() && b.value(QStringLiteral("InOutType")).isEmpty())
+        return Outcome::warning(t.noType, k.stockSign > 0 ? QStringLiteral("cbbRKType") : QStringLiteral("cbbCKType"));
+
+    // Lines: at least one, each complete and every amount a readable number.
+    const TableDef& lt = tableOf(k.lineTable);
+    const QString keyColumn = lineKeyColumn(k);
+    const QStringList required = requiredLineColumns(k);
+    bool any = false;
+    for (const BillLine& l : b.lines) {
+        if (l.value(keyColumn).isEmpty()) continue;
+        any = true;
+        for (const QString& c : required) {
+            const ColumnDef* def = lt.column(c);
+            const QVariant v = l.values.value(c);
+            if (v.toString().trimmed().isEmpty() || !bound(v, *def))
+                return Outcome::warning(t.incompleteLines, QStringLiteral("strGrid"));
+        }
+    }
+    if (!any) return Outcome::warning(t.incompleteLines, QStringLiteral("strGrid"));
+
+    // The shortage question: goods out of a warehouse that holds fewer.
+    if (k.asksStock && options.noOutStock) {
+        const int source = transfer ? from : warehouse;
+        for (const BillLine& l : b.lines) {
+            const QString code = l.value(QStringLiteral("SpCode"));
+            if (code.isEmpty() || l.value(k.qtyColumn).isEmpty()) continue;
+            const Fixed4 qty = Fixed4::parse(l.value(k.qtyColumn)).value_or(Fixed4());
+            if (!CheckStock(db, code, source, qty)) continue;
+            const QString question = QStringLiteral("商品【") + code + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？");
+            if (!options.confirm || !options.confirm(question)) return Outcome::warning(QString(), QStringLiteral("strGrid"));
+        }
+    }
+    return Outcome::ok();
+}
+
+namespace {
+
+Outcome saveFailed(const BillKind& k, const QString& message) {
+    return Outcome::warning(k.texts.saveFailPrefix.isEmpty() ? QString() : k.texts.saveFailPrefix + message);
+}
+
+}  // namespace
+
+Outcome SaveNewBill(const Database& db, const Bill& b, QString* storedCode, bool keepNumber) {
+    const BillKind& k = *b.kind;
+    const TableDef& t = tableOf(k.table);
+    QList<BillLine> lines;
+    for (const BillLine& l : b.lines)
+        if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
+    try {
+        QString code;
+        inTransaction(db, [&] {
+            code = keepNumber && !b.code().isEmpty() ? b.code()
+                                                     : DrawBillCode(db, QLatin1String(k.table), kBillCode, QLatin1String(k.prefix));
+            QStringList columns{kBillCode};
+            QVariantList values{code};
+            for (const auto& [column, value] : editableHeader(b, lines)) {
+                columns << column;
+                values << value;
+            }
+            const QString now = nowText();
+            const QList<std::pair<QString, QVariant>> system = {
+                {QStringLiteral("OperMan"), db.session().userName}, {QStringLiteral("InputDate"), now},
+                {QStringLiteral("LastDate"), now},                  {QStringLiteral("IsSH"), falseValue()},
+                {QStringLiteral("IsOver"), falseValue()},           {QStringLiteral("GetedMoney"), Fixed4().toVariant()}};
+            for (const auto& [column, value] : system) {
+                if (!t.column(column) || columns.contains(column)) continue;
+                columns << column;
+                values << value;
+            }
+            if (!b.header.contains(QStringLiteral("dDate"))) {
+                columns << QStringLiteral("dDate");
+                values << QDate::currentDate().toString(Qt::ISODate);
+            }
+            InsertRows(db, QLatin1String(k.table), columns, {values});
+            insertLines(db, k, code, lines);
+        });
+        if (storedCode) *storedCode = code;
+        return Outcome::ok();
+    } catch (const DbError& e) {
+        return saveFailed(k, e.message());
+    }
+}
+
+Outcome SaveEditedBill(const Database& db, const Bill& b) {
+    const BillKind& k = *b.kind;
+    const QString code = b.code();
+    QList<BillLine> lines;
+    for (const BillLine& l : b.lines)
+        if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
+    try {
+        bool refused = false;
+        inTransaction(db, [&] {
+            // The stored lines the bill does not hold stay and count in the totals.
+            QList<BillLine> all = lines;
+            for (const BillLine& stored : storedLines(db, k, code)) {
+                bool replaced = false;
+                for (const BillLine& l : lines) replaced |= l.sh == stored.sh;
+                if (!replaced) all << stored;
+            }
+            QStringList sets;
+            QVariantMap params{{QStringLiteral(":code"), code}, {QStringLiteral(":now"), nowText()},
+                               {QStringLiteral(":oper"), db.session().userName}, {QStringLiteral(":no"), false}};
+            int n = 0;
+            for (const auto& [column, value] : editableHeader(b, all)) {
+                const QString p = QStringLiteral(":h%1").arg(n++);
+                sets << column + QStringLiteral(" = ") + p;
+                params.insert(p, value);
+            }
+            sets << QStringLiteral("OperMan = :oper") << QStringLiteral("LastDate = :now");
+            const int changed = db.execCount(QStringLiteral("UPDATE %1 SET %2 WHERE BillCode = :code AND IsSH = :no")
+                                                 .arg(QLatin1String(k.table), sets.join(QStringLiteral(", "))),
+                                             params);
+            if (changed != 1) {
+                refused = true;
+                return;
+            }
+            if (!lines.isEmpty()) {
+                QStringList shs;
+                for (const BillLine& l : lines) shs << QString::number(l.sh);
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code AND Sh IN (%2)")
+                            .arg(QLatin1String(k.lineTable), shs.join(u',')),
+                        {{QStringLiteral(":code"), code}});
+                insertLines(db, k, code, lines);
+            }
+        });
+        if (refused) return Outcome::warning(k.texts.cannotEdit);
+        return Outcome::ok();
+    } catch (const DbError& e) {
+        return saveFailed(k, e.message());
+    }
+}
+
+Outcome DeleteBill(const Database& db, const BillKind& kind, const QString& billCode) {
+    const QString code = billCode.trimmed();
+    try {
+        Outcome refused;
+        inTransaction(db, [&] {
+            const QVariantMap p{{QStringLiteral(":code"), code}, {QStringLiteral(":no"), false}};
+            if (db.execCount(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code AND IsSH = :no").arg(QLatin1String(kind.table)),
+                             p) != 1) {
+                const bool exists = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
+                                            {{QStringLiteral(":code"), code}})
+                                        .next();
+                refused = Outcome::warning(exists ? kind.texts.cannotDelete : kind.texts.noRecordView);
+                return;
+            }
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.lineTable)),
+                    {{QStringLiteral(":code"), code}});
+        });
+        return refused;
+    } catch (const DbError& e) {
+        return Outcome::error(kind.texts.deleteFailed + e.message());
+    }
+}
+
+Outcome DeleteBillLine(const Database& db, const BillKind& kind, const QString& billCode, int sh) {
+    const QString code = billCode.trimmed();
+    try {
+        Outcome refused;
+        inTransaction(db, [&] {
+            QSqlQuery h = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
+                                  {{QStringLiteral(":code"), code}});
+            if (!h.next()) return;  // not stored yet: nothing to delete
+            if (h.value(0).toBool()) {
+                refused = Outcome::error(QStringLiteral("删除失败：") + kind.texts.cannotEdit);
+                return;
+            }
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code AND Sh = :sh").arg(QLatin1String(kind.lineTable)),
+                    {{QStringLiteral(":code"), code}, {QStringLiteral(":sh"), sh}});
+            const auto totals = totalsOf(kind, storedLines(db, kind, code));
+            if (totals.isEmpty()) return;
+            QStringList sets;
+            QVariantMap params{{QStringLiteral(":code"), code}, {QStringLiteral(":no"), false}};
+            for (const auto& [column, value] : totals) {
+                sets << column + QStringLiteral(" = :") + column;
+                params.insert(QLatin1Char(':') + column, value.toVariant());
+            }
+            db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE BillCode = :code AND IsSH = :no")
+                        .arg(QLatin1String(kind.table), sets.join(QStringLiteral(", "))),
+                    params);
+        });
+        return refused;
+    } catch (const DbError& e) {
+        return Outcome::error(QStringLiteral("删除失败：") + e.message());
+    }
+}
+
+Outcome SetInvoiceNumber(const Database& db, const BillKind& kind, const QString& billCode, const QString& fpCode) {
+    if (!kind.hasInvoice) throw std::logic_error("SetInvoiceNumber: the kind has no invoice number");
+    const QString fp = fpCode.trimmed();
+    try {
+        const int n = db.execCount(QStringLiteral("UPDATE %1 SET FpCode = :fp, IsFp = :isFp WHERE BillCode = :code")
+                                       .arg(QLatin1String(kind.table)),
+                                   {{QStringLiteral(":fp"), fp}, {QStringLiteral(":isFp"), !fp.isEmpty()},
+                                    {QStringLiteral(":code"), billCode.trimmed()}});
+        if (n != 1) return Outcome::info(kind.texts.invoiceNoBill);
+        return Outcome::info(QStringLiteral("更新发票号码成功。"));
+    } catch (const DbError& e) {
+        return Outcome::error(e.message());
+    }
+}
+
+namespace {
+
+StateChange changeState(const Database& db, const BillKind& kind, const QString& billCode, bool audit) {
+    const QString code = billCode.trimmed();
+    StateChange out;
+    try {
+        inTransaction(db, [&] {
+            // The flag moves only from the other state: a second workstation
+            // doing the same finds nothing to change.
+            QStringList returning{kind.warehouseColumn.isEmpty() ? QStringLiteral("0") : kind.warehouseColumn};
+            returning << (kind.fromWarehouseColumn.isEmpty() ? QStringLiteral("0") : kind.fromWarehouseColumn);
+            QString guard = QStringLiteral("BillCode = :code AND IsSH = :from");
+            QVariantMap params{{QStringLiteral(":code"), code}, {QStringLiteral(":from"), !audit},
+                               {QStringLiteral(":to"), audit}, {QStringLiteral(":man"), db.session().userName}};
+            if (!audit && !kind.settlementLines.isEmpty())
+                guard += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE BusBillCode = :code)").arg(kind.settlementLines);
+            QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET IsSH = :to, SHMan = :man WHERE %2 RETURNING %3")
+                                      .arg(QLatin1String(kind.table), guard, returning.join(QStringLiteral(", "))),
+                                  params);
+            if (!q.next()) {
+                QSqlQuery state = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
+                                          {{QStringLiteral(":code"), code}});
+                if (!state.next()) out.result = StateChange::Missing;
+                else if (state.value(0).toBool() == audit) out.result = StateChange::Unchanged;
+                else out.result = StateChange::Settled;
+                return;
+            }
+            const int warehouse = q.value(0).toInt(), from = q.value(1).toInt();
+            posting::PostLines(db, kind, warehouse, from, storedLines(db, kind, code),
+                               audit ? posting::Direction::Audit : posting::Direction::Unaudit);
+            out.result = StateChange::Done;
+        });
+    } catch (const DbError& e) {
+        out.result = StateChange::Failed;
+        out.error = e.message();
+    }
+    return out;
+}
+
+}  // namespace
+
+StateChange AuditBill(const Database& db, const BillKind& kind, const QString& billCode) {
+    return changeState(db, kind, billCode, true);
+}
+
+StateChange UnauditBill(const Database& db, const BillKind& kind, const QString& billCode) {
+    return changeState(db, kind, billCode, false);
+}
+
+Outcome AuditOutcome(const BillKind& kind, const StateChange& c) {
+    switch (c.result) {
+    case StateChange::Done: return Outcome::info(QStringLiteral("单据审核成功。"));
+    case StateChange::Missing: return Outcome::info(kind.texts.noBillAudit);
+    case StateChange::Unchanged: return Outcome::warning(kind.texts.alreadyAudited);
+    case StateChange::Settled:
+    case StateChange::Failed: break;
+    }
+    return Outcome::error(QStringLiteral("单据审核失败。") + c.error);
+}
+
+Outcome UnauditOutcome(const BillKind& kind, const StateChange& c) {
+    switch (c.result) {
+    case StateChange::Done: return Outcome::info(kind.texts.cancelDone);
+    case StateChange::Missing: return Outcome::info(kind.texts.noBillCancel);
+    case StateChange::Unchanged: return Outcome::warning(kind.texts.notAudited);
+    case StateChange::Settled: return Outcome::warning(kind.texts.settled);
+    case StateChange::Failed: break;
+    }
+    return Outcome::error(kind.texts.cancelFailed + c.error);
+}
+
+}  // namespace bills

@@ -1,0 +1,165 @@
+#include "bills/Posting.h"
+
+#include "data/Dialect.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace posting {
+
+namespace {
+
+// Stock rows bound per statement: well below both engines' limits on placeholders.
+constexpr int kRowsPerStatement = 300;
+
+struct Key {
+    int warehouse;
+    QString code;  // as first spelled in the bill
+    bool operator<(const Key& o) const {
+        if (warehouse != o.warehouse) return warehouse < o.warehouse;
+        return code.toLower() < o.code.toLower();
+    }
+};
+
+QString keyText(int warehouse, const QString& code) { return QString::number(warehouse) + u'\x1f' + code.toLower(); }
+
+Fixed4 number(const BillLine& line, const QString& column, bool strict) {
+    if (column.isEmpty()) return Fixed4();
+    const QVariant v = line.values.value(column);
+    const std::optional<Fixed4> f = Fixed4::fromVariant(v);
+    if (!f) {
+        if (strict)
+            throw DbError(QStringLiteral("第%1行的数量“%2”不是有效的数字。").arg(line.sh).arg(v.toString()));
+        return Fixed4();
+    }
+    return *f;
+}
+
+}  // namespace
+
+void apply(StockRow& row, Fixed4 qty, CostMode mode, Fixed4 amount, Fixed4 price) {
+    const Fixed4 c = row.count;
+    const Fixed4 n = c + qty;
+    if (mode != CostMode::None) {
+        if (c.isZero()) {
+            row.cost = price;
+        } else if (!n.isZero()) {
+            const Fixed4 k = row.cost.value_or(Fixed4());
+            row.cost = Fixed4::mulAddDiv(k, c, mode == CostMode::In ? amount : -amount, n);
+        }
+        // c ≠ 0 and n = 0: the cost stays
+    }
+    row.count = n;
+}
+
+QList<Step> stepsOf(const BillKind& kind, int warehouse, int fromWarehouse, Fixed4 qty, Direction d) {
+    const bool audit = d == Direction::Audit;
+    // The receiving (or only) warehouse: the kind's sign on audit, the other way back.
+    const int sign = audit ? kind.stockSign : -kind.stockSign;
+    CostMode mode = CostMode::None;
+    if (kind.costRule) mode = sign > 0 ? CostMode::In : CostMode::Out;
+    QList<Step> steps{{warehouse, sign > 0 ? qty : -qty, mode}};
+    if (!kind.fromWarehouseColumn.isEmpty())  // a transfer: the sending warehouse, cost unchanged
+        steps.append({fromWarehouse, sign > 0 ? -qty : qty, CostMode::None});
+    return steps;
+}
+
+void PostLines(const Database& db, const BillKind& kind, int warehouse, int fromWarehouse,
+               const QList<BillLine>& lines, Direction d) {
+    if (!kind.movesStock()) return;
+    struct Planned {
+        const BillLine* line;
+        Step step;
+        Fixed4 amount, price;
+    };
+    QList<Planned> plan;
+    QMap<Key, const BillLine*> keys;  // first line naming each row, for the names of a new row
+    for (const BillLine& line : lines) {
+        const QString code = line.value(QStringLiteral("SpCode"));
+        if (code.isEmpty() || line.value(kind.qtyColumn).isEmpty()) continue;
+        const Fixed4 qty = number(line, kind.qtyColumn, true);
+        const Fixed4 amount = number(line, kind.amountColumn, false);
+        const Fixed4 price = number(line, kind.priceColumn, false);
+        for (const Step& s : stepsOf(kind, warehouse, fromWarehouse, qty, d)) {
+            plan.append({&line, s, amount, price});
+            keys.insert(Key{s.warehouse, code}, &line);  // keeps the first spelling
+        }
+    }
+    if (plan.isEmpty()) return;
+
+    const Dialect dialect(db.engine());
+    using VK = Dialect::ValueKind;
+
+    // Create the missing rows and lock every touched row, in key order, and
+    // read what they hold. The no-op update locks a row that exists.
+    QHash<QString, StockRow> rows;
+    const QList<Key> ordered = keys.keys();
+    for (qsizetype start = 0; start < ordered.size(); start += kRowsPerStatement) {
+        const QList<Key> chunk = ordered.mid(start, kRowsPerStatement);
+        QVariantList values;
+        for (const Key& k : chunk) {
+            const BillLine* l = keys.value(k);
+            values << k.warehouse << k.code << l->value(QStringLiteral("SpName")) << l->value(QStringLiteral("SpColor"))
+                   << l->value(QStringLiteral("SpKg")) << l->value(QStringLiteral("SpDw"));
+        }
+        QSqlQuery q = db.execPositional(
+            dialect.valuesTable(QStringLiteral("v"), {{QStringLiteral("sid"), VK::Int}, {QStringLiteral("code"), VK::Code},
+                                                      {QStringLiteral("name"), VK::Text}, {QStringLiteral("color"), VK::Text},
+                                                      {QStringLiteral("kg"), VK::Text}, {QStringLiteral("dw"), VK::Text}},
+                                int(chunk.size())) +
+                QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpColor, SpKg, SpDW, SpCount) "
+                               "SELECT sid, code, name, color, kg, dw, 0 FROM v WHERE 1 = 1 ORDER BY sid, code "
+                               "ON CONFLICT (StockID, SpCode) DO UPDATE SET StockID = excluded.StockID "
+                               "RETURNING StockID, SpCode, SpCount, SpMoney"),
+            values);
+        while (q.next()) {
+            StockRow r;
+            const std::optional<Fixed4> count = Fixed4::fromVariant(q.value(2));
+            if (!count) throw DbError(QStringLiteral("库存数量“%1”不是有效的数字。").arg(q.value(2).toString()));
+            r.count = *count;
+            if (!q.isNull(3)) {
+                const std::optional<Fixed4> cost = Fixed4::fromVariant(q.value(3));
+                if (!cost) throw DbError(QStringLiteral("库存成本“%1”不是有效的数字。").arg(q.value(3).toString()));
+                r.cost = *cost;
+            }
+            rows.insert(keyText(q.value(0).toInt(), q.value(1).toString()), r);
+        }
+    }
+
+    // The lines one after the other, in the order given (ascending Sh).
+    for (const Planned& p : plan) {
+        const QString key = keyText(p.step.warehouse, p.line->value(QStringLiteral("SpCode")));
+        auto it = rows.find(key);
+        if (it == rows.end()) throw DbError(QStringLiteral("库存行未能建立：") + p.line->value(QStringLiteral("SpCode")));
+        apply(*it, p.step.qty, p.step.mode, p.amount, p.price);
+    }
+
+    // Write every row back; names come from the last line that posted to it.
+    QMap<Key, const BillLine*> lastLine;
+    for (const Planned& p : plan) lastLine.insert(Key{p.step.warehouse, p.line->value(QStringLiteral("SpCode"))}, p.line);
+    for (qsizetype start = 0; start < ordered.size(); start += kRowsPerStatement) {
+        const QList<Key> chunk = ordered.mid(start, kRowsPerStatement);
+        QVariantList values;
+        for (const Key& k : chunk) {
+            const StockRow& r = rows[keyText(k.warehouse, k.code)];
+            const BillLine* l = lastLine.value(k);
+            values << k.warehouse << k.code << r.count.toVariant()
+                   << (r.cost ? r.cost->toVariant() : QVariant(QMetaType(QMetaType::QString)))
+                   << l->value(QStringLiteral("SpName")) << l->value(QStringLiteral("SpColor"))
+                   << l->value(QStringLiteral("SpKg")) << l->value(QStringLiteral("SpDw"));
+        }
+        db.execPositional(
+            dialect.valuesTable(QStringLiteral("v"), {{QStringLiteral("sid"), VK::Int}, {QStringLiteral("code"), VK::Code},
+                                                      {QStringLiteral("cnt"), VK::Amount}, {QStringLiteral("cost"), VK::Amount},
+                                                      {QStringLiteral("name"), VK::Text}, {QStringLiteral("color"), VK::Text},
+                                                      {QStringLiteral("kg"), VK::Text}, {QStringLiteral("dw"), VK::Text}},
+                                int(chunk.size())) +
+                QStringLiteral("UPDATE StockInfo SET SpCount = v.cnt, SpMoney = v.cost, SpName = v.name, SpColor = v.color, "
+                               "SpKg = v.kg, SpDW = v.dw FROM v WHERE StockInfo.StockID = v.sid AND StockInfo.SpCode = v.code"),
+            values);
+    }
+}
+
+}  // namespace posting
