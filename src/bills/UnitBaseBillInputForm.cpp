@@ -43,17 +43,17 @@ const QString kNewWarehouse = QStringLiteral("==新增仓库==");
 
 // A round stamp with its text, as the audited / not audited marks.
 QPixmap stamp(const QString& text, const QColor& color) {
-    QPixmap pm(96, 96);
+    QPixmap pm(56, 56);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, 4));
-    p.drawEllipse(QRectF(4, 4, 88, 88));
+    p.setPen(QPen(color, 3));
+    p.drawEllipse(QRectF(3, 3, 50, 50));
     QFont f = p.font();
-    f.setPixelSize(20);
+    f.setPixelSize(13);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRectF(4, 4, 88, 88), Qt::AlignCenter, text);
+    p.drawText(QRectF(3, 3, 50, 50), Qt::AlignCenter, text);
     return pm;
 }
 
@@ -343,7 +343,7 @@ void TfrmBaseBillInput::showStamp(bool audited) {
     imgYes->setVisible(audited);
     for (QLabel* l : {imgNo, imgYes}) {
         l->adjustSize();
-        l->move(width() - l->width() - 24, 8);
+        l->move(width() - l->width() - 24, 2);
         l->raise();
     }
 }
@@ -856,7 +856,7 @@ void TfrmBaseBillInput::showEvent(QShowEvent* event) {
     m_layoutRead = true;
     FisSh = false;
     GetFormInfo();
-    showStamp(imgYes->isVisible());
+    showStamp(!imgYes->isHidden());
     if (FOpt == 2)
         for (const char* name : {"mmAddSp", "mmDel", "mmClean"})
             if (auto* a = pMenu->findChild<QAction*>(QLatin1String(name))) a->setEnabled(false);
@@ -869,6 +869,11 @@ void TfrmBaseBillInput::showEvent(QShowEvent* event) {
 void TfrmBaseBillInput::closeEvent(QCloseEvent* event) {
     SaveFormInfo();
     TfrmBaseInput::closeEvent(event);
+}
+
+void TfrmBaseBillInput::resizeEvent(QResizeEvent* event) {
+    TfrmBaseInput::resizeEvent(event);
+    showStamp(!imgYes->isHidden());
 }
 
 void TfrmBaseBillInput::done(int r) {

@@ -148,6 +148,7 @@ protected:
     bool enterMovesFocus(QWidget*) const override { return false; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -74,7 +74,7 @@ TfrmTradeBill::TfrmTradeBill(const BillKind& kind, const TradeLabels& labels, QW
 void TfrmTradeBill::InitGrid() {
     TfrmBaseBillInput::InitGrid();
     // The discounted price follows price × discount, so it is not typed.
-    setEditable({1, 6, 7, 8, 10, 11}, {6, 7, 8, 10});
+    setEditable({1, 6, 7, 8, 10, 11}, {6, 7, 8, 9, 10});
     strGrid->setColumnWidths({40, 70, 114, 53, 98, 41, 48, 60, 49, 64, 65, 110});
 }
 
