@@ -101,10 +101,10 @@ std::function<bool(QWidget*)> TfrmBaseBillInput::addWarehouse = [](QWidget* pare
     dlg.AddRecord();
     return dlg.result() == QDialog::Accepted;
 };
-std::function<void(QWidget*, const BillKind&, const QString&)> TfrmBaseBillInput::printStored =
-    [](QWidget* parent, const BillKind& kind, const QString& billCode) {
+std::function<void(QWidget*, const BillKind&, const QVariantMap&, const QList<QVariantMap>&)> TfrmBaseBillInput::printRows =
+    [](QWidget* parent, const BillKind& kind, const QVariantMap& master, const QList<QVariantMap>& lines) {
         TfrmReport frm(parent);
-        frm.ShowReport(static_cast<TBillType>(kind.reportType), billCode);
+        frm.ShowReport(static_cast<TBillType>(kind.reportType), master, lines);
     };
 
 TfrmBaseBillInput::TfrmBaseBillInput(const BillKind& kind, QWidget* parent) : TfrmBaseInput(parent), m_kind(kind) {
@@ -429,18 +429,21 @@ bool TfrmBaseBillInput::AuditBill() {
 
 void TfrmBaseBillInput::PrintBill() {
     const QString code = (m_storedCode.isEmpty() ? edtCode->text() : m_storedCode).trimmed();
+    const auto type = static_cast<TBillType>(m_kind.reportType);
+    QVariantMap master;
+    QList<QVariantMap> lines;
     try {
-        if (!db().exec(QStringLiteral("SELECT BillCode FROM %1 WHERE BillCode = :sCode").arg(QLatin1String(m_kind.table)),
-                       {{QStringLiteral(":sCode"), code}})
-                 .next()) {
+        master = readBillMaster(db(), type, code);
+        if (master.isEmpty()) {
             WarningBox(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"));
             return;
         }
+        lines = readBillLines(db(), type, code);
     } catch (const DbError& e) {
         ErrorBox(QStringLiteral("打印出错,读取系统表失败，错误信息：") + e.message());
         return;
     }
-    printStored(this, m_kind, code);
+    printRows(this, m_kind, master, lines);
 }
 
 // ------------------------------------------------------------------ buttons

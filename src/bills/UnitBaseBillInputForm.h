@@ -109,8 +109,9 @@ public:
                                                     const QString& spCode, const QString& unitCode)> pickPrice;
     static std::function<QString(QWidget*, int lookupType)> pickLookup;
     static std::function<bool(QWidget*)> addWarehouse;
-    // Hands a stored bill to the report window.
-    static std::function<void(QWidget*, const BillKind&, const QString& billCode)> printStored;
+    // Hands the stored bill's header and lines to the report window.
+    static std::function<void(QWidget*, const BillKind&, const QVariantMap& master, const QList<QVariantMap>& lines)>
+        printRows;
 
 protected:
     // What a kind supplies: its header boxes.

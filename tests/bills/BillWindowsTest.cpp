@@ -66,8 +66,10 @@ protected:
             p.cusPrice = *Fixed4::parse(u"0.9");
             return std::optional<PickedPartner>(p);
         };
-        TfrmBaseBillInput::printStored = [this](QWidget*, const BillKind& k, const QString& code) {
-            printed << QLatin1String(k.table) + u' ' + code;
+        TfrmBaseBillInput::printRows = [this](QWidget*, const BillKind& k, const QVariantMap& master,
+                                              const QList<QVariantMap>& lines) {
+            printed << QStringLiteral("%1 %2 %3").arg(QLatin1String(k.table), master.value(QStringLiteral("BillCode")).toString())
+                           .arg(lines.size());
         };
     }
     void TearDown() override {
@@ -152,7 +154,7 @@ TEST_F(BillWindowsTest, PurchaseFromTheKeyboard) {
         EXPECT_FALSE(w.cbbInStock->isEnabled());  // the stored bill's warehouse stays
         EXPECT_TRUE(w.imgYes->isVisible());
         w.btnPrint->click();
-        EXPECT_EQ(printed, QStringList{QStringLiteral("CKJH ") + w.edtCode->text()});
+        EXPECT_EQ(printed, QStringList{QStringLiteral("CKJH ") + w.edtCode->text() + QStringLiteral(" 1")});
         // "开单" starts the next bill.
         w.btnAdd->click();
         EXPECT_TRUE(w.btnSave->isEnabled());
