@@ -1,6 +1,7 @@
 #include "admin/AdminCommands.h"
 
 #include "admin/DemoData.h"
+#include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
 #include "reports/ReportTemplate.h"
@@ -210,7 +211,11 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
             return 1;
         }
     } else {
-        data = readReportData(db, sql, dates[0], dates[1]);
+        bool truncated = false;
+        data = readReportData(db, sql, dates[0], dates[1], &truncated);
+        if (truncated)
+            err << "jxc-admin: the query returns more than " << kMaxQueryRows << " rows; only the first "
+                << kMaxQueryRows << " are printed\n";
     }
     const report::RenderResult r =
         report::renderToPdf(*tpl.tpl, data, pdf, kind.isBill ? kind.caption + QLatin1Char(' ') + bill : kind.caption);

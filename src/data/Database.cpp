@@ -34,6 +34,8 @@ namespace {
 
 DbError errorOf(const QSqlError& e) {
     QString text = e.databaseText().trimmed();
+    // SQLite reports the driver's own refusals (a second statement) as "not an error".
+    if (text.isEmpty() || text == QLatin1String("not an error")) text = e.driverText().trimmed();
     if (text.isEmpty()) text = e.text().trimmed();
     return DbError(text, e.nativeErrorCode());
 }

@@ -94,3 +94,40 @@ void registerSqliteFunctions(QSqlDatabase& db) {
     sqlite3_create_function_v2(h, "jxc_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsFunc,
                                nullptr, nullptr, nullptr);
 }
+
+namespace {
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+}  // namespace
+
+SqliteReadGuard::SqliteReadGuard(const QSqlDatabase& db) {
+    sqlite3* h = handleOf(db);
+    m_handle = h;
+    if (h) sqlite3_set_authorizer(h, &SqliteReadGuard::authorize, this);
+}
+
+SqliteReadGuard::~SqliteReadGuard() {
+    if (m_handle) sqlite3_set_authorizer(static_cast<sqlite3*>(m_handle), nullptr, nullptr);
+}
+
+int SqliteReadGuard::authorize(void* self, int action, const char*, const char*, const char* database, const char*) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        // this database's tables (and the query's own subqueries)
+        if (!database || qstrcmp(database, "main") == 0) return SQLITE_OK;
+        break;
+    default:
+        break;
+    }
+    static_cast<SqliteReadGuard*>(self)->m_refused = true;
+    return SQLITE_DENY;
+}

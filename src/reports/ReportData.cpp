@@ -5,6 +5,7 @@
 #include "data/DataServices.h"
 #include "data/Database.h"
 #include "data/Fixed4.h"
+#include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "data/Common.h"
 #include "session/Globals.h"
@@ -183,30 +184,20 @@ report::ReportData readBillData(const Database& db, TBillType type, const QStrin
 }
 
 report::ReportData readReportData(const Database& db, const QString& selectSql, const QDate& beginDate,
-                                  const QDate& endDate) {
+                                  const QDate& endDate, bool* truncated) {
     report::ReportData data;
-    const bool sqlite = db.engine() == Engine::SQLite;
-    db.exec(sqlite ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("BEGIN READ ONLY"));
-    auto restore = qScopeGuard([&] {
-        try {
-            db.exec(sqlite ? QStringLiteral("PRAGMA query_only = OFF") : QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {
-            // The connection is closed by the caller after a failure anyway.
-        }
-    });
-    QSqlQuery q = db.exec(selectSql);
-    const QSqlRecord rec = q.record();
-    while (q.next()) {
+    const QueryRows rows = RunReadOnlyQuery(db, selectSql);
+    if (truncated) *truncated = rows.truncated;
+    for (const QVariantList& values : rows.rows) {
         QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i) {
-            QVariant v = q.value(i);
+        for (int i = 0; i < rows.columns.size(); ++i) {
+            QVariant v = values[i];
             if (v.typeId() == QMetaType::Double)
                 if (auto f = Fixed4::fromVariant(v)) v = f->toString();
-            row.insert(rec.fieldName(i), v);
+            row.insert(rows.columns[i], v);
         }
         data.detail.push_back(row);
     }
-    q.finish();
     if (!data.detail.isEmpty())
         data.master = data.detail.first();
     addReportVariables(data, db, beginDate, endDate);

@@ -100,12 +100,13 @@ report::ReportData readBillData(const Database& db, TBillType type, const QStrin
                                 bool* found = nullptr);
 
 // Report kinds: the rows of a report's own SELECT become "从表", the first
-// of them "主表". The statement runs read-only (it is the operator's text, as
-// in 'jxc-admin print --sql'): a write fails with the engine's error, thrown
-// as DbError. Whole-number and text values are kept; other numbers become
-// exact decimal text rounded to 4 places, as amounts are stored.
+// of them "主表". The statement is the operator's text (as in 'jxc-admin
+// print --sql'), run by RunReadOnlyQuery: one SELECT that can only read, at
+// most kMaxQueryRows rows (`truncated` says when there were more); anything
+// else is refused with a DbError. Whole-number and text values are kept;
+// other numbers become exact decimal text rounded to 4 places, as amounts are stored.
 report::ReportData readReportData(const Database& db, const QString& selectSql,
-                                  const QDate& beginDate = {}, const QDate& endDate = {});
+                                  const QDate& beginDate = {}, const QDate& endDate = {}, bool* truncated = nullptr);
 
 // The variables ("SumRow", "RecordCount", "htBeginDate", "htEndDate", the
 // company texts from the login state) and functions ("SmallToBig",
