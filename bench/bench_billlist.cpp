@@ -109,6 +109,7 @@ void BM_ListPage(benchmark::State& state) {
     quint64 statements = 0;
     {
         TfrmCKJH page;
+        page.setWindowState(Qt::WindowNoState);  // a page is maximised; the offscreen screen is small
         page.resize(1280, 800);
         page.show();
         QApplication::processEvents();
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
     gUserCode = QStringLiteral("admin");
     TfrmBaseDataLeftManager::today = [] { return QDate(2026, 3, 15); };
     openBenchFixtures(dir.path(), QStringLiteral("bench_billlist"), fill);
+    for (const auto& f : gFixtures)
+        fprintf(stderr, "%s: %lld bill lines, %lld purchase bills in the month\n", qPrintable(engineName(f->engine)),
+                f->db.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM CKJH_2) + (SELECT COUNT(*) FROM SXCH_2)")).toLongLong(),
+                f->db.scalar(QStringLiteral("SELECT COUNT(*) FROM CKJH WHERE dDate BETWEEN '2026-03-01' AND '2026-03-31'")).toLongLong());
 
     benchmark::RegisterBenchmark("BillList/page-first-rows", BM_ListPage)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BillList/raw-sql-first-block", BM_RawSql, false)->Apply(benchEngines)->Unit(benchmark::kMillisecond);

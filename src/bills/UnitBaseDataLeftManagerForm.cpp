@@ -161,8 +161,7 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(const BillKind& kind, QWidget* 
     FSearchObj.FEndDate = month.end;
     FSearchObj.FBs = TBillState::bsAll;
     showSearchState();
-    lstYear->setCurrentRow(YearChoices().indexOf(QStringLiteral("今年")));
-    lstMonth->setCurrentRow(today().month() - 1);
+    selectTodaysChoices();
     if (dm) runSearch();
 }
 
@@ -212,7 +211,13 @@ void TfrmBaseDataLeftManager::RefreshRecord() {
     cbbField->setCurrentIndex(-1);
     edtKey->clear();
     showSearchState();
+    selectTodaysChoices();
     runSearch();
+}
+
+void TfrmBaseDataLeftManager::selectTodaysChoices() {
+    lstYear->setCurrentRow(int(YearChoices().indexOf(QStringLiteral("今年"))));
+    lstMonth->setCurrentRow(today().month() - 1);
 }
 
 bool TfrmBaseDataLeftManager::runSearch(bool withDetail) {

@@ -67,6 +67,7 @@ private:
     bool runSearch(bool withDetail = true);
     void choosePeriod(const BillPeriod& period);
     void showSearchState();
+    void selectTodaysChoices();  // "今年" and this month in the two lists
 
     TSearchObj FSearchObj;
 };

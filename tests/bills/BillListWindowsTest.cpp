@@ -54,7 +54,7 @@ protected:
         BillTest::TearDown();
     }
     // A stored bill of `id` on `date`, audited when asked.
-    QString bill(BillKindId id, const char* date, bool audited = false, const QList<TestLine>& lines = {{"P1", "2", "5"}}) {
+    QString bill(BillKindId id, const char* date, bool audited = false, const QList<TestLine>& lines = {{"P1", "2", "5", ""}}) {
         Bill b = makeBill(id, ck1, lines, ck2);
         b.header[QStringLiteral("dDate")] = QLatin1String(date);
         return audited ? saveAndAudit(b) : save(b);
@@ -94,7 +94,7 @@ QListWidgetItem* item(QListWidget* list, const char* text) {
 
 TEST_P(BillListWindowsTest, NewPageShowsTheMonthAndUnauditedInRed) {
     const QString a = bill(BillKindId::CKJH, "2026-03-01", true);
-    const QString b = bill(BillKindId::CKJH, "2026-03-05", false, {{"P1", "2", "5"}, {"P2", "1", "7"}});
+    const QString b = bill(BillKindId::CKJH, "2026-03-05", false, {{"P1", "2", "5", ""}, {"P2", "1", "7", ""}});
     const QString c = bill(BillKindId::CKJH, "2026-03-31", true);
     bill(BillKindId::CKJH, "2026-04-01");
     TfrmCKJH page;
@@ -194,7 +194,7 @@ TEST_P(BillListWindowsTest, AuditUnauditDeleteAndInvoiceWithTheirMessages) {
     rec.clear();
 
     const QString first = bill(BillKindId::CKJH, "2026-03-02");
-    const QString code = bill(BillKindId::CKJH, "2026-03-03", false, {{"P1", "10", "8"}});
+    const QString code = bill(BillKindId::CKJH, "2026-03-03", false, {{"P1", "10", "8", ""}});
     page.RefreshRecord();
     page.DBGrid->setCurrentRow(1);
     page.btnSh->click();
