@@ -140,7 +140,10 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(const BillKind& kind, QWidget* 
     connect(btnSearch, &QPushButton::clicked, this, &TfrmBaseDataLeftManager::Search);
     connect(edtKey, &QLineEdit::returnPressed, this, &TfrmBaseDataLeftManager::Search);
     connect(lstYear, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (const auto p = YearChoicePeriod(lstYear->row(item), today(), FSearchObj.FBeginDate)) choosePeriod(*p);
+        const auto p = YearChoicePeriod(lstYear->row(item), today(), FSearchObj.FBeginDate);
+        if (!p) return;
+        lstMonth->setCurrentRow(-1);  // a whole year: no month stands chosen
+        choosePeriod(*p);
     });
     connect(lstMonth, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (const auto p = MonthChoicePeriod(lstMonth->row(item), FSearchObj.FBeginDate.year())) choosePeriod(*p);
