@@ -44,7 +44,8 @@ QList<GridColumn> tradeDetail() {
     return {col("Sh", "序号", ColumnKind::Integer, 40), col("SpCode", "商品编码"), col("SpName", "商品名称", ColumnKind::Text, 130),
             col("SpKg", "规格型号"), col("SpColor", "颜色", ColumnKind::Text, 60), col("SpDW", "单位", ColumnKind::Text, 50),
             col("SpQty", "数量", ColumnKind::Count, 70), col("SpPrice", "单价", ColumnKind::Price, 70),
-            col("JK", "折扣", ColumnKind::Integer, 50),  // the shortest decimal, as both engines store it col("JKPrice", "折后价", ColumnKind::Price, 70),
+            col("JK", "折扣", ColumnKind::Integer, 50),  // shown as its shortest decimal on both engines
+            col("JKPrice", "折后价", ColumnKind::Price, 70),
             col("SpMoney", "金额", ColumnKind::Money, 80), col("SpNote", "备注", ColumnKind::Text, 120)};
 }
 

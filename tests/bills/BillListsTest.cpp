@@ -124,8 +124,9 @@ TEST_P(BillListsTest, DueAndOpenAmountsAreExact) {
         SCOPED_TRACE(r.value(QStringLiteral("BillCode")).toString().toStdString());
         EXPECT_EQ(Fixed4::fromVariant(r.value(QStringLiteral("YMoney"))), F(due));
         EXPECT_EQ(Fixed4::fromVariant(r.value(QStringLiteral("NoPay"))), F(open));
-        if (db().engine() == Engine::SQLite)  // the nearest double, not 0.19999999999999998
+        if (db().engine() == Engine::SQLite) {  // the nearest double, not 0.19999999999999998
             EXPECT_EQ(r.value(QStringLiteral("YMoney")).toDouble(), F(due).toDouble());
+        }
     }
     // Kinds without a due amount do not compute one.
     const SqlText stockIn = bills::BillListQuery(billKind(BillKindId::SPRK), db().engine(), march());
@@ -200,4 +201,33 @@ TEST(BillPeriods, YearAndMonthChoices) {
     EXPECT_EQ(MonthChoicePeriod(14, 2026), (BillPeriod{QDate(2026, 7, 1), QDate(2026, 12, 31)}));
     EXPECT_EQ(MonthChoicePeriod(15, 2026), std::nullopt);
     EXPECT_EQ(MonthChoicePeriod(-1, 2026), std::nullopt);
+}
+
+// What the lists show, kind by kind: the captions of the lines grid, the
+// visible header captions of the purchase list and the footers.
+TEST(BillListColumns, CaptionsOfTheKinds) {
+    auto captions = [](const QList<GridColumn>& columns, bool visibleOnly) {
+        QStringList out;
+        for (const GridColumn& c : columns)
+            if (!visibleOnly || c.visible) out << c.caption;
+        return out.join(u',');
+    };
+    const QString trade = QStringLiteral("序号,商品编码,商品名称,规格型号,颜色,单位,数量,单价,折扣,折后价,金额,备注");
+    const QString goods = QStringLiteral("序号,商品编码,商品名称,规格型号,颜色,单位,数量,单价,金额,备注");
+    for (BillKindId id : {BillKindId::CKJH, BillKindId::CKTH, BillKindId::SXCH, BillKindId::SXTH})
+        EXPECT_EQ(captions(billKind(id).detailColumns, false), trade) << billKind(id).table;
+    for (BillKindId id : {BillKindId::SPRK, BillKindId::SPCK, BillKindId::CKDB})
+        EXPECT_EQ(captions(billKind(id).detailColumns, false), goods) << billKind(id).table;
+    EXPECT_EQ(captions(billKind(BillKindId::KCPD).detailColumns, false),
+              QStringLiteral("序号,商品编码,商品名称,规格型号,颜色,单位,实际数量,库存数量,损溢数量,备注"));
+    EXPECT_EQ(captions(billKind(BillKindId::CKJH).listColumns, true),
+              QStringLiteral("单据编号,业务日期,经手人,供应商编码,供应商名称,订单号码,单据金额,优惠金额,本单应付,已付金额,"
+                             "摘要说明,审核状态,操作员,录入时间,最后修改时间,开票状态,发票号码,审核人,结算方式,单据数量,仓库ID"));
+    EXPECT_EQ(captions(billKind(BillKindId::CKDB).listColumns, true),
+              QStringLiteral("单据编号,业务日期,经手人,摘要说明,审核状态,操作员,录入时间,最后修改时间,审核人,调入仓库,调出仓库,"
+                             "单据金额,单据数量"));
+    EXPECT_TRUE(billKind(BillKindId::KCPD).footerColumns.isEmpty());
+    EXPECT_EQ(billKind(BillKindId::SPCK).footerColumns, (QStringList{"BillMoney", "BillQty"}));
+    EXPECT_EQ(billKind(BillKindId::CKDB).texts.noRecordDelete, QStringLiteral("当前没有仓库调拨记录。"));
+    EXPECT_EQ(billKind(BillKindId::CKJH).texts.noRecordDelete, QStringLiteral("当前没有采购进货单记录。"));
 }
