@@ -44,7 +44,8 @@ QList<GridColumn> tradeDetail() {
     return {col("Sh", "序号", ColumnKind::Integer, 40), col("SpCode", "商品编码"), col("SpName", "商品名称", ColumnKind::Text, 130),
             col("SpKg", "规格型号"), col("SpColor", "颜色", ColumnKind::Text, 60), col("SpDW", "单位", ColumnKind::Text, 50),
             col("SpQty", "数量", ColumnKind::Count, 70), col("SpPrice", "单价", ColumnKind::Price, 70),
-            col("JK", "折扣", ColumnKind::Text, 50), col("JKPrice", "折后价", ColumnKind::Price, 70),
+            col("JK", "折扣", ColumnKind::Integer, 50),  // shown as its shortest decimal on both engines
+            col("JKPrice", "折后价", ColumnKind::Price, 70),
             col("SpMoney", "金额", ColumnKind::Money, 80), col("SpNote", "备注", ColumnKind::Text, 120)};
 }
 
@@ -534,6 +535,7 @@ BillKind transfer() {
     t.cancelFailed = u("单据去核失败。");
     t.noRecordEdit = u("当前没有仓库调拨单记录。");
     t.noRecordView = u("当前没有仓库调拨单记录。");
+    t.noRecordDelete = u("当前没有仓库调拨记录。");
     t.cannotEdit = u("已审核单据不能修改，请去审后再修改。");
     t.cannotDelete = u(kCannotDelete);
     t.deleteQuestion = u("是否真的要删除当前选中的仓库调拨？");
@@ -592,6 +594,9 @@ std::array<BillKind, kBillKindCount> buildKinds() {
     static const char* const lines[kBillKindCount] = {"CKJH_2", "CKTH_2", "SXCH_2", "SXTH_2", "SPRK_2", "SPCK_2",
                                                       "KCPD_2", "CKDB_2", "JHFK_2", "SXSK_2", "ZCDJ_2", "SRDJ_2"};
     for (int i = 0; i < kBillKindCount; ++i) k[size_t(i)].lineTable = lines[i];
+    // Deleting without a row says what viewing says, except where a kind has its own text.
+    for (BillKind& kind : k)
+        if (kind.texts.noRecordDelete.isEmpty()) kind.texts.noRecordDelete = kind.texts.noRecordView;
     k[size_t(BillKindId::ZCDJ)].remarkColumn = QStringLiteral("ZCRemark");
     k[size_t(BillKindId::SRDJ)].remarkColumn = QStringLiteral("SRRemark");
     return k;

@@ -80,7 +80,7 @@ struct BillTexts {
     QString alreadyAudited, notAudited;
     QString settled;            // un-audit refused: a payment or receipt names the bill
     QString cancelDone, cancelFailed;
-    QString noRecordEdit, noRecordView;  // view and delete share the second
+    QString noRecordEdit, noRecordView, noRecordDelete;  // no current row: edit, view, delete
     QString cannotEdit, cannotDelete, deleteQuestion, deleteFailed;
     QString invoiceNoBill;      // "更新发票号码" without a current bill
     // save errors: the window shows prefix + database text (the transfer shows none)

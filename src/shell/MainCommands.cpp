@@ -14,6 +14,7 @@
 #include "basedata/Unit_ZlCKInfo.h"
 #include "basedata/Unit_ZlEmployee.h"
 #include "basedata/Unit_ClassSelect.h"
+#include "bills/BillListPages.h"
 #include "admin/Unit_ModUserPwd.h"
 #include "admin/Unit_ModWenTi.h"
 #include "admin/Unit_SysSet.h"
@@ -98,6 +99,13 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmCkInfo"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmZlCKInfo"), [] { return new TfrmZlCKInfo; });
     });
+    // The lists of the stock bill kinds (their menu items carry the kinds' module names).
+    for (int i = 0; i < kStockKindCount; ++i) {
+        const BillKind& k = *billKinds()[i];
+        BindMainCommand(main, k.module, [&main, id = k.id, key = k.listName] {
+            main.ShowMPIForm(key, [id] { return NewBillListPage(id); });
+        });
+    }
     BindMainCommand(main, QStringLiteral("mmClose"), [&main] { main.CloseAllPages(); });
     BindMainCommand(main, QStringLiteral("N9"), [&main] { main.Restart(); });
     BindMainCommand(main, QStringLiteral("mmLock"), [&main] { main.Lock(); });

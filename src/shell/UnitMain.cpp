@@ -241,8 +241,12 @@ void TfrmMain::ShowSysTip() {
     Panel1->setFixedHeight(0);
     if (gSysTip) return;
     if (std::all_of(gPendingCounts.begin(), gPendingCounts.end(), [](int n) { return n <= 0; })) return;
-    for (int i = 0; i < tipCounts.size(); ++i)
-        tipCounts[i]->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(gPendingCounts[i]));
+    // A count opens its list; one whose list is not there (or denied) is only a number.
+    for (int i = 0; i < tipCounts.size(); ++i) {
+        const QAction* target = menuItem(QLatin1String(kTipLines[size_t(i)].second));
+        tipCounts[i]->setText(target && target->isEnabled() ? QStringLiteral("<a href=\"#\">%1</a>").arg(gPendingCounts[i])
+                                                            : QString::number(gPendingCounts[i]));
+    }
     Panel1->show();
     placeReminderPanel();
     tmTip->start();

@@ -1,0 +1,9 @@
+#pragma once
+// The list pages of the stock bill kinds, by kind: what the main menu, the
+// home page and the reminder panel open.
+#include "bills/BillKinds.h"
+
+class QWidget;
+
+// A new list page of `kind`; nullptr for a kind without one yet.
+QWidget* NewBillListPage(BillKindId kind);

@@ -1,0 +1,145 @@
+#include "bills/BillLists.h"
+
+#include "data/Dialect.h"
+#include "data/Schema.h"
+
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+const TableDef& tableOf(const char* name) {
+    const TableDef* t = findTable(QLatin1String(name));
+    if (!t) throw std::logic_error("bill table missing from the schema");
+    return *t;
+}
+
+// The calculated columns of the trade lists: amount due and amount still open.
+QString calculated(const QString& field, const Dialect& d) {
+    if (field.compare(QLatin1String("YMoney"), Qt::CaseInsensitive) == 0)
+        return d.amount(QStringLiteral("COALESCE(BillMoney, 0) - COALESCE(NotGetMoney, 0)"));
+    if (field.compare(QLatin1String("NoPay"), Qt::CaseInsensitive) == 0)
+        return d.amount(QStringLiteral("COALESCE(BillMoney, 0) - COALESCE(NotGetMoney, 0) - COALESCE(GetedMoney, 0)"));
+    return {};
+}
+
+// A contains-pattern: the text anywhere. A typed % or _ stays a wildcard; a
+// backslash is only itself (it is the ESCAPE character).
+QString containsPattern(const QString& value) {
+    QString p = value;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('%') + p + QLatin1Char('%');
+}
+
+}  // namespace
+
+namespace bills {
+
+SqlText BillListQuery(const BillKind& kind, Engine engine, const TSearchObj& s) {
+    const Dialect d(engine);
+    const TableDef& t = tableOf(kind.table);
+    QStringList select;
+    for (const ColumnDef& c : t.columns) select << QLatin1String(c.name);
+    for (const GridColumn& c : kind.listColumns) {
+        const QString expr = calculated(c.field, d);
+        if (!expr.isEmpty()) select << expr + QStringLiteral(" AS ") + c.field;
+    }
+
+    SqlText out;
+    QString where = QStringLiteral(" WHERE dDate BETWEEN :dBegin AND :dEnd");
+    out.params.insert(QStringLiteral(":dBegin"), s.FBeginDate.toString(Qt::ISODate));
+    out.params.insert(QStringLiteral(":dEnd"), s.FEndDate.toString(Qt::ISODate));
+
+    const QString field = s.FFieldName.trimmed();
+    const QString value = s.FFieldValue.trimmed();
+    if (!field.isEmpty()) {
+        const BillSearchField* found = nullptr;
+        for (const BillSearchField& f : kind.searchFields)
+            if (f.column.compare(field, Qt::CaseInsensitive) == 0) found = &f;
+        if (!found) throw std::invalid_argument("not a search field of the bill list: " + field.toStdString());
+        if (!value.isEmpty()) {
+            if (s.FLike) {
+                where += QStringLiteral(" AND %1 LIKE :sValue ESCAPE '\\'").arg(found->column);
+                out.params.insert(QStringLiteral(":sValue"), containsPattern(value));
+            } else {
+                where += QStringLiteral(" AND %1 = :sValue").arg(found->column);
+                out.params.insert(QStringLiteral(":sValue"), value);
+            }
+        }
+    }
+    if (s.FBs == TBillState::bsComfir || s.FBs == TBillState::bsCancel) {
+        where += QStringLiteral(" AND IsSH = :bSH");
+        out.params.insert(QStringLiteral(":bSH"), s.FBs == TBillState::bsComfir);
+    }
+    out.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+              QLatin1String(kind.table) + where + QStringLiteral(" ORDER BY dDate, BillCode");
+    return out;
+}
+
+SqlText BillDetailQuery(const BillKind& kind, const QString& billCode) {
+    QStringList select;
+    for (const GridColumn& c : kind.detailColumns) select << c.field;
+    return {QStringLiteral("SELECT %1 FROM %2 WHERE BillCode = :sCode ORDER BY Sh")
+                .arg(select.join(QStringLiteral(", ")), QLatin1String(kind.lineTable)),
+            {{QStringLiteral(":sCode"), billCode.trimmed()}}};
+}
+
+std::optional<bool> StoredAuditState(const Database& db, const BillKind& kind, const QString& billCode) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :sCode").arg(QLatin1String(kind.table)),
+                          {{QStringLiteral(":sCode"), billCode.trimmed()}});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toBool();
+}
+
+}  // namespace bills
+
+// ------------------------------------------------------------ periods
+
+namespace {
+
+BillPeriod yearPeriod(int year) { return {QDate(year, 1, 1), QDate(year, 12, 31)}; }
+
+}  // namespace
+
+BillPeriod MonthOf(const QDate& day) {
+    const QDate first(day.year(), day.month(), 1);
+    return {first, QDate(day.year(), day.month(), first.daysInMonth())};
+}
+
+const QStringList& YearChoices() {
+    static const QStringList list = {QStringLiteral("上一年"), QStringLiteral("下一年"), QStringLiteral("前年"),
+                                     QStringLiteral("去年"), QStringLiteral("今年")};
+    return list;
+}
+
+std::optional<BillPeriod> YearChoicePeriod(int index, const QDate& today, const QDate& shownBegin) {
+    switch (index) {
+    case 0: return yearPeriod(shownBegin.year() - 1);
+    case 1: return yearPeriod(shownBegin.year() + 1);
+    case 2: return yearPeriod(today.year() - 2);
+    case 3: return yearPeriod(today.year() - 1);
+    case 4: return yearPeriod(today.year());
+    default: return std::nullopt;
+    }
+}
+
+const QStringList& MonthChoices() {
+    static const QStringList list = [] {
+        QStringList l;
+        for (int m = 1; m <= 12; ++m) l << QStringLiteral("%1月份").arg(m);
+        l << QStringLiteral("全年") << QStringLiteral("上半年") << QStringLiteral("下半年");
+        return l;
+    }();
+    return list;
+}
+
+std::optional<BillPeriod> MonthChoicePeriod(int index, int year) {
+    if (index >= 0 && index < 12) return MonthOf(QDate(year, index + 1, 1));
+    switch (index) {
+    case 12: return yearPeriod(year);
+    case 13: return BillPeriod{QDate(year, 1, 1), QDate(year, 6, 30)};
+    case 14: return BillPeriod{QDate(year, 7, 1), QDate(year, 12, 31)};
+    default: return std::nullopt;
+    }
+}

@@ -1,0 +1,3 @@
+#include "bills/Unit_SPCK.h"
+
+TfrmSPCK::TfrmSPCK(QWidget* parent) : TfrmBaseDataLeftManager(billKind(BillKindId::SPCK), parent) {}

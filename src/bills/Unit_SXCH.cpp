@@ -1,0 +1,3 @@
+#include "bills/Unit_SXCH.h"
+
+TfrmSXCH::TfrmSXCH(QWidget* parent) : TfrmBaseDataLeftManager(billKind(BillKindId::SXCH), parent) {}
