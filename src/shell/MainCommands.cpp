@@ -1,5 +1,7 @@
 #include "shell/MainCommands.h"
 
+#include "bills/BillWindows.h"
+
 #include "admin/ApplyRights.h"
 #include "basedata/UnitBaseBaseInfoInputForm.h"
 #include "basedata/UnitBaseBaseInfoLeftManager.h"
@@ -15,6 +17,7 @@
 #include "basedata/Unit_ZlEmployee.h"
 #include "basedata/Unit_ClassSelect.h"
 #include "bills/BillListPages.h"
+#include "bills/BillWindows.h"
 #include "admin/Unit_ModUserPwd.h"
 #include "admin/Unit_ModWenTi.h"
 #include "admin/Unit_SysSet.h"
@@ -45,6 +48,7 @@ void BindMainCommand(TfrmMain& main, const QString& item, std::function<void()> 
 // The windows that open one another: category dialog, pickers.
 static void ConnectWindows(const Database& db) {
     const Database* d = &db;
+    RegisterBillWindows();
     TfrmBaseBaseInfoLeftManager::classDialog = [](QWidget* parent, const QString& table) {
         TfrmClassSelect dlg(parent);
         dlg.ShowMe(table);

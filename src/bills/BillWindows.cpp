@@ -1,0 +1,30 @@
+#include "bills/BillWindows.h"
+
+#include "bills/UnitBaseDataManager.h"
+#include "bills/Unit_CKJHBill.h"
+#include "bills/Unit_CKTHBill.h"
+#include "bills/Unit_SXCHBill.h"
+#include "bills/Unit_SXTHBill.h"
+
+namespace {
+
+// Opens a window of type W as new (0), edit (1) or view (2).
+template <class W>
+bool openWindow(const BillKind&, int mode, const QString& billCode, QWidget* parent) {
+    W w(parent);
+    switch (mode) {
+    case 0: w.AddRecord(); break;
+    case 1: w.EditRecord(billCode); break;
+    default: w.ViewRecord(billCode); break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisterBillWindows() {
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKJH, &openWindow<TfrmCKJHBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKTH, &openWindow<TfrmCKTHBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, &openWindow<TfrmSXCHBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXTH, &openWindow<TfrmSXTHBill>);
+}
