@@ -67,6 +67,7 @@ void BM_OpenBillWindow(benchmark::State& state) {
     }
     TfrmBaseInput::modalRunner = nullptr;
     dm = nullptr;
+    data.ADOCon = Database();  // the fixture keeps the connection open
     state.SetLabel(engineOf(state).toStdString());
 }
 
