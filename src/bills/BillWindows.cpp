@@ -1,8 +1,12 @@
 #include "bills/BillWindows.h"
 
 #include "bills/UnitBaseDataManager.h"
+#include "bills/Unit_CKDBBill.h"
 #include "bills/Unit_CKJHBill.h"
 #include "bills/Unit_CKTHBill.h"
+#include "bills/Unit_KCPDBill.h"
+#include "bills/Unit_SPCKBill.h"
+#include "bills/Unit_SPRKBill.h"
 #include "bills/Unit_SXCHBill.h"
 #include "bills/Unit_SXTHBill.h"
 
@@ -27,4 +31,8 @@ void RegisterBillWindows() {
     TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKTH, &openWindow<TfrmCKTHBill>);
     TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, &openWindow<TfrmSXCHBill>);
     TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXTH, &openWindow<TfrmSXTHBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SPRK, &openWindow<TfrmSPRKBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SPCK, &openWindow<TfrmSPCKBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::KCPD, &openWindow<TfrmKCPDBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKDB, &openWindow<TfrmCKDBBill>);
 }

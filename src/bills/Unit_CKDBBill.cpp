@@ -1,0 +1,3 @@
+#include "bills/Unit_CKDBBill.h"
+
+TfrmCKDBBill::TfrmCKDBBill(QWidget* parent) : TfrmGoodsBill(billKind(BillKindId::CKDB), {}, parent) {}
