@@ -132,12 +132,42 @@ Outcome CheckTerminalRows(const QList<std::pair<QString, QString>>& rows) {
 }
 
 CountLines CountLinesFromTerminal(const Database& db, int ck, const QList<TerminalRow>& rows, int billRows) {
+    // The products of every barcode that can take a row, read in one statement.
+    QStringList wanted;
+    for (int n = 0; n < rows.size() && n < billRows; ++n)
+        if (!rows[n].barcode.trimmed().isEmpty()) wanted << rows[n].barcode.trimmed();
+    wanted.removeDuplicates();
+    QHash<QString, CountProduct> known;  // lower-cased barcode → product
+    if (!wanted.isEmpty()) {
+        QVariantList values{ck};
+        for (const QString& b : wanted) values << b;
+        QSqlQuery q = db.execPositional(
+            QStringLiteral("SELECT a.SpSN, a.SpCode, a.SpName, a.SpColor, a.SpKg, a.SpDW, a.SpNote, b.SpCount "
+                           "FROM ZlSpInfo a, StockInfo b WHERE a.SpCode = b.SpCode AND b.StockID = ? AND a.SpSN IN (%1)")
+                .arg(QStringList(wanted.size(), QStringLiteral("?")).join(u',')),
+            values);
+        while (q.next()) {
+            const QString sn = q.value(0).toString().trimmed().toLower();
+            if (known.contains(sn)) continue;  // two products with one barcode: the first
+            CountProduct p;
+            p.barcode = q.value(0).toString().trimmed();
+            p.code = q.value(1).toString().trimmed();
+            p.name = q.value(2).toString().trimmed();
+            p.color = q.value(3).toString().trimmed();
+            p.spec = q.value(4).toString().trimmed();
+            p.unit = q.value(5).toString().trimmed();
+            p.note = q.value(6).toString().trimmed();
+            p.system = Fixed4::fromVariant(q.value(7)).value_or(Fixed4());
+            known.insert(sn, p);
+        }
+    }
     CountLines out;
     QHash<QString, qsizetype> first;  // barcode → index into out.lines
     for (int n = 0; n < rows.size(); ++n) {
         const QString barcode = rows[n].barcode.trimmed();
         if (barcode.isEmpty()) continue;
-        if (const auto it = first.constFind(barcode.toLower()); it != first.cend()) {
+        const QString key = barcode.toLower();
+        if (const auto it = first.constFind(key); it != first.cend()) {
             out.lines[*it].counted += rows[n].qty;  // the same product counted twice
             continue;
         }
@@ -145,12 +175,12 @@ CountLines CountLinesFromTerminal(const Database& db, int ck, const QList<Termin
             out.leftOver << barcode;
             continue;
         }
-        const std::optional<CountProduct> p = BarcodeInWarehouse(db, barcode, ck);
-        if (!p) {
+        const auto p = known.constFind(key);
+        if (p == known.cend()) {
             out.notFound << barcode;
             continue;
         }
-        first.insert(barcode.toLower(), out.lines.size());
+        first.insert(key, out.lines.size());
         out.lines.append({n, *p, rows[n].qty});
     }
     return out;
