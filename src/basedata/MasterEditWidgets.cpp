@@ -5,13 +5,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
 namespace {
 
-// Runs the pick on a double click into the box.
+// Runs the pick on a double click into the box, and from the keyboard on
+// F4 or Alt+Down, as a drop-down opens.
 class DoubleClickPick : public QObject {
 public:
     DoubleClickPick(QLineEdit* edit, std::function<void()> pick) : QObject(edit), m_pick(std::move(pick)) {
@@ -20,9 +22,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick && static_cast<QWidget*>(watched)->isEnabled()) {
+        if (!static_cast<QWidget*>(watched)->isEnabled()) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonDblClick) {
             m_pick();
             return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+                m_pick();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -49,6 +59,7 @@ QComboBox* FixedList(QWidget* parent, const char* name, const QStringList& items
 QAction* AddPickButton(QLineEdit* edit, const char* actionName, std::function<void()> pick) {
     QAction* a = edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     a->setObjectName(QLatin1String(actionName));
+    a->setToolTip(QStringLiteral("选择（F4）"));
     QObject::connect(a, &QAction::triggered, edit, pick);
     new DoubleClickPick(edit, std::move(pick));
     return a;

@@ -15,8 +15,8 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name);
 // A drop-down of fixed entries; typing picks nothing.
 QComboBox* FixedList(QWidget* parent, const char* name, const QStringList& items);
 
-// Makes `edit` a button edit: a button at its right end and a double click
-// both run `pick`. The button action carries `actionName`.
+// Makes `edit` a button edit: a button at its right end, a double click and
+// F4 (or Alt+Down) all run `pick`. The button action carries `actionName`.
 QAction* AddPickButton(QLineEdit* edit, const char* actionName, std::function<void()> pick);
 
 // The box takes only digits and ".".

@@ -129,6 +129,12 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (key == Qt::Key_F4 || (key == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+                const QModelIndex at = m_grid->currentIndex();
+                emit m_grid->pickPressed(at.row(), at.column());
+                return true;
+            }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 auto* editor = qobject_cast<QWidget*>(o);
                 emit commitData(editor);
@@ -198,6 +204,10 @@ void BillGrid::setColumnWidths(const QList<int>& widths) {
 }
 
 void BillGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+        emit pickPressed(row(), col());
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit enterPressed(row(), col());
         return;

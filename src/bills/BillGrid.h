@@ -83,6 +83,7 @@ signals:
     void enterPressed(int row, int column);  // Enter in a cell (after its text was taken)
     void cellChosen(int row, int column);     // a cell became current (click or keys)
     void cellDoubleClicked(int row, int column);
+    void pickPressed(int row, int column);    // F4 or Alt+Down: open the cell's picker
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -211,6 +211,10 @@ TfrmBaseBillInput::TfrmBaseBillInput(const BillKind& kind, QWidget* parent) : Tf
     connect(strGrid, &BillGrid::cellDoubleClicked, this, [this](int, int column) {
         if (FOpt != 2 && (column == 1 || column == 2)) btnSelectSPClick();
     });
+    connect(strGrid, &BillGrid::pickPressed, this, [this](int, int column) {
+        if (FOpt != 2 && (column == 1 || column == 2)) btnSelectSPClick();
+        else if (column == 7 && m_kind.isTrade() && FOpt != 2) queryPrice();
+    });
     connect(strGrid->grid(), &BillGridModel::cellEdited, this, [this] { Recalculate(); });
     connect(btnSelectSP, &QToolButton::clicked, this, &TfrmBaseBillInput::btnSelectSPClick);
     connect(btnQueryPrice, &QToolButton::clicked, this, &TfrmBaseBillInput::queryPrice);
@@ -469,7 +473,11 @@ void TfrmBaseBillInput::btnSaveClick() {
         return;
     }
     btnSave->setEnabled(false);
+    // A saved bill's lines are what is stored: no editor or picker stays open over them.
+    strGrid->setCurrentIndex(QModelIndex());
     strGrid->setEnabled(false);
+    btnSelectSP->hide();
+    btnQueryPrice->hide();
     SetHeaderLocked(true);
     if (FOpt == 0) btnAdd->setEnabled(true);
     FIfSave = true;
