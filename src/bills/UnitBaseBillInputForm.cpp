@@ -459,6 +459,7 @@ void TfrmBaseBillInput::btnAddClick() {
     btnSave->setEnabled(true);
     btnSh->setEnabled(FisSh);
     strGrid->setEnabled(true);
+    strGrid->goTo(0, 1);
 }
 
 void TfrmBaseBillInput::btnSaveClick() {
