@@ -8,13 +8,10 @@ namespace stocktake {
 
 namespace {
 
-std::optional<CountProduct> productWhere(const Database& db, const QString& column, const QString& value, int ck) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT a.SpCode, a.SpSN, a.SpName, a.SpColor, a.SpKg, a.SpDW, a.SpNote, b.SpCount "
-                                         "FROM ZlSpInfo a, StockInfo b WHERE a.SpCode = b.SpCode AND a.%1 = :sCode "
-                                         "AND b.StockID = :iID")
-                              .arg(column),
-                          {{QStringLiteral(":sCode"), value.trimmed()}, {QStringLiteral(":iID"), ck}});
-    if (!q.next()) return std::nullopt;
+// The product and stock columns a count line takes, in kProductColumns' order.
+const QString kProductColumns = QStringLiteral("a.SpCode, a.SpSN, a.SpName, a.SpColor, a.SpKg, a.SpDW, a.SpNote, b.SpCount");
+
+CountProduct productOf(const QSqlQuery& q) {
     CountProduct p;
     p.code = q.value(0).toString().trimmed();
     p.barcode = q.value(1).toString().trimmed();
@@ -25,6 +22,15 @@ std::optional<CountProduct> productWhere(const Database& db, const QString& colu
     p.note = q.value(6).toString().trimmed();
     p.system = Fixed4::fromVariant(q.value(7)).value_or(Fixed4());
     return p;
+}
+
+std::optional<CountProduct> productWhere(const Database& db, const QString& column, const QString& value, int ck) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM ZlSpInfo a, StockInfo b WHERE a.SpCode = b.SpCode AND a.%2 = :sCode "
+                                         "AND b.StockID = :iID")
+                              .arg(kProductColumns, column),
+                          {{QStringLiteral(":sCode"), value.trimmed()}, {QStringLiteral(":iID"), ck}});
+    if (!q.next()) return std::nullopt;
+    return productOf(q);
 }
 
 // Text as the terminal wrote it: UTF-8 when the bytes are valid UTF-8
@@ -142,23 +148,12 @@ CountLines CountLinesFromTerminal(const Database& db, int ck, const QList<Termin
         QVariantList values{ck};
         for (const QString& b : wanted) values << b;
         QSqlQuery q = db.execPositional(
-            QStringLiteral("SELECT a.SpSN, a.SpCode, a.SpName, a.SpColor, a.SpKg, a.SpDW, a.SpNote, b.SpCount "
-                           "FROM ZlSpInfo a, StockInfo b WHERE a.SpCode = b.SpCode AND b.StockID = ? AND a.SpSN IN (%1)")
-                .arg(QStringList(wanted.size(), QStringLiteral("?")).join(u',')),
+            QStringLiteral("SELECT %1 FROM ZlSpInfo a, StockInfo b WHERE a.SpCode = b.SpCode AND b.StockID = ? AND a.SpSN IN (%2)")
+                .arg(kProductColumns, QStringList(wanted.size(), QStringLiteral("?")).join(u',')),
             values);
         while (q.next()) {
-            const QString sn = q.value(0).toString().trimmed().toLower();
-            if (known.contains(sn)) continue;  // two products with one barcode: the first
-            CountProduct p;
-            p.barcode = q.value(0).toString().trimmed();
-            p.code = q.value(1).toString().trimmed();
-            p.name = q.value(2).toString().trimmed();
-            p.color = q.value(3).toString().trimmed();
-            p.spec = q.value(4).toString().trimmed();
-            p.unit = q.value(5).toString().trimmed();
-            p.note = q.value(6).toString().trimmed();
-            p.system = Fixed4::fromVariant(q.value(7)).value_or(Fixed4());
-            known.insert(sn, p);
+            const CountProduct p = productOf(q);
+            if (!known.contains(p.barcode.toLower())) known.insert(p.barcode.toLower(), p);  // one barcode, two products: the first
         }
     }
     CountLines out;

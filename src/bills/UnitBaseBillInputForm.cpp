@@ -893,12 +893,25 @@ void TfrmBaseBillInput::done(int r) {
     TfrmBaseInput::done(r);
 }
 
+void TfrmBaseBillInput::MoveOnEnter(QWidget* from, QWidget* to) {
+    m_enterMoves.insert(from, to);
+    from->installEventFilter(this);
+}
+
 bool TfrmBaseBillInput::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtSn && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            scan();
-            return true;
+            if (watched == edtSn) {
+                scan();
+                return true;
+            }
+            const auto move = m_enterMoves.constFind(static_cast<QWidget*>(watched));
+            if (move != m_enterMoves.cend()) {
+                if (*move) (*move)->setFocus();
+                else strGrid->goTo(0, 1);
+                return true;
+            }
         }
     }
     return TfrmBaseInput::eventFilter(watched, event);

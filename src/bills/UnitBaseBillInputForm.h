@@ -15,6 +15,8 @@
 #include "bills/BillEntry.h"
 #include "bills/BillGrid.h"
 
+#include <QHash>
+
 #include <functional>
 #include <optional>
 
@@ -130,6 +132,8 @@ protected:
     QHBoxLayout* footer() const { return m_footer; }
     const Database& db() const;
     billentry::Formats formats() const;
+    // Enter in `from` moves to `to`, or into the grid's first cell when `to` is null.
+    void MoveOnEnter(QWidget* from, QWidget* to);
     // A warehouse box: typing is suppressed; each drop-down refills it
     // (FillCKInfo), and its first entry "==新增仓库==" adds a warehouse.
     QComboBox* MakeWarehouseBox(const char* name);
@@ -164,5 +168,6 @@ private:
     QGridLayout* m_header;
     QHBoxLayout* m_footer;
     QString m_storedCode;  // the number under which the bill is stored, once it is
+    QHash<QWidget*, QWidget*> m_enterMoves;
     bool m_layoutRead = false;
 };

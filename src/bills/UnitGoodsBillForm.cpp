@@ -36,9 +36,9 @@ TfrmGoodsBill::TfrmGoodsBill(const BillKind& kind, const GoodsLabels& labels, QW
         AddBox(1, 2, QStringLiteral("摘要说明"), edtNote);
         AddBox(2, 0, labels.remark, edtRemark, 2);
         AddBox(2, 2, QStringLiteral("扫描条码"), edtSn);
-        edtNote->installEventFilter(this);
+        MoveOnEnter(edtNote, edtRemark);
     }
-    edtRemark->installEventFilter(this);
+    MoveOnEnter(edtRemark, nullptr);
 
     edtMoney = NamedEdit(this, "edtMoney");
     edtQty = NamedEdit(this, "edtQty");
@@ -124,20 +124,3 @@ void TfrmGoodsBill::SetHeaderLocked(bool locked) {
 int TfrmGoodsBill::PickWarehouse() const { return WarehouseId(PickWarehouseBox()); }
 
 QComboBox* TfrmGoodsBill::PickWarehouseBox() const { return isTransfer() ? cbbOutCK : cbbInStock; }
-
-bool TfrmGoodsBill::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == edtNote) {
-                edtRemark->setFocus();
-                return true;
-            }
-            if (watched == edtRemark) {
-                strGrid->goTo(0, 1);
-                return true;
-            }
-        }
-    }
-    return TfrmBaseBillInput::eventFilter(watched, event);
-}

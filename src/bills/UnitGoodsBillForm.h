@@ -36,5 +36,4 @@ protected:
     void SetHeaderLocked(bool locked) override;
     int PickWarehouse() const override;
     QComboBox* PickWarehouseBox() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

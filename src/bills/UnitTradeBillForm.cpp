@@ -66,7 +66,9 @@ TfrmTradeBill::TfrmTradeBill(const BillKind& kind, const TradeLabels& labels, QW
     }
     pnlSn->show();
     connect(edtYhMoney, &QLineEdit::textEdited, this, [this] { showDue(); });
-    for (QLineEdit* e : {edtEmp, edtDBillCode, edtRemark}) e->installEventFilter(this);
+    MoveOnEnter(edtEmp, edtDBillCode);
+    MoveOnEnter(edtDBillCode, edtRemark);
+    MoveOnEnter(edtRemark, nullptr);
 
     InitGrid();
 }
@@ -157,24 +159,3 @@ void TfrmTradeBill::SetHeaderLocked(bool locked) {
 }
 
 int TfrmTradeBill::PickWarehouse() const { return WarehouseId(cbbInStock); }
-
-bool TfrmTradeBill::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == edtEmp) {
-                edtDBillCode->setFocus();
-                return true;
-            }
-            if (watched == edtDBillCode) {
-                edtRemark->setFocus();
-                return true;
-            }
-            if (watched == edtRemark) {
-                strGrid->goTo(0, 1);
-                return true;
-            }
-        }
-    }
-    return TfrmBaseBillInput::eventFilter(watched, event);
-}

@@ -41,7 +41,6 @@ protected:
     void SetHeaderLocked(bool locked) override;
     int PickWarehouse() const override;
     QComboBox* PickWarehouseBox() const override { return cbbInStock; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showDue();

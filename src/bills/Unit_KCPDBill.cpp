@@ -51,7 +51,8 @@ TfrmKCPDBill::TfrmKCPDBill(QWidget* parent) : TfrmBaseBillInput(billKind(BillKin
     footer()->addStretch(2);
     pnlSn->show();
     connect(btnImport, &QPushButton::clicked, this, &TfrmKCPDBill::btnImportClick);
-    for (QLineEdit* e : {edtNote, edtRemark}) e->installEventFilter(this);
+    MoveOnEnter(edtNote, edtRemark);
+    MoveOnEnter(edtRemark, nullptr);
     InitGrid();
 }
 
@@ -180,21 +181,4 @@ void TfrmKCPDBill::ShowTotals(const billentry::Totals& t) {
 void TfrmKCPDBill::SetHeaderLocked(bool locked) {
     for (QWidget* w : std::initializer_list<QWidget*>{cbbInStock, edtNote, edtRemark, edtEmp, dDate, btnImport})
         w->setEnabled(!locked);
-}
-
-bool TfrmKCPDBill::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == edtNote) {
-                edtRemark->setFocus();
-                return true;
-            }
-            if (watched == edtRemark) {
-                strGrid->goTo(0, 1);
-                return true;
-            }
-        }
-    }
-    return TfrmBaseBillInput::eventFilter(watched, event);
 }

@@ -38,5 +38,4 @@ protected:
     void SetHeaderLocked(bool locked) override;
     int PickWarehouse() const override { return WarehouseId(cbbInStock); }
     QComboBox* PickWarehouseBox() const override { return cbbInStock; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
