@@ -15,11 +15,13 @@ namespace {
 constexpr int kRowsPerStatement = 300;
 
 struct Key {
+    Key(int w, const QString& c) : warehouse(w), code(c), folded(c.toLower()) {}
     int warehouse;
-    QString code;  // as first spelled in the bill
+    QString code;    // as first spelled in the bill
+    QString folded;  // codes compare without letter case
     bool operator<(const Key& o) const {
         if (warehouse != o.warehouse) return warehouse < o.warehouse;
-        return code.toLower() < o.code.toLower();
+        return folded < o.folded;
     }
 };
 
