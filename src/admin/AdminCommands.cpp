@@ -1,5 +1,6 @@
 #include "admin/AdminCommands.h"
 
+#include "admin/BillCommands.h"
 #include "admin/DemoData.h"
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
@@ -39,6 +40,12 @@ const char* const kUsage =
     "                               SELECT, run read-only; --template 2 or 3 picks a sales bill's\n"
     "                               second or third template; --from/--to (YYYY-MM-DD) give the\n"
     "                               report period\n"
+    "  bill add KIND NAME FILE.json\n"
+    "                               save a new bill of account set NAME from a JSON file (see\n"
+    "                               docs/bill-json.md) and print its number; KIND is CKJH, CKTH,\n"
+    "                               SXCH, SXTH, SPRK, SPCK, KCPD or CKDB\n"
+    "  bill audit|unaudit|delete|show KIND NAME NUMBER\n"
+    "                               audit, cancel the audit of, delete or print (as JSON) a stored bill\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -261,6 +268,15 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         Database db = Database::openExistingSqlite(accountSetFile(a.positional[0]), QStringLiteral("demo"));
         rc = addDemo(db, *size, out);
         db.close();
+    } else if (a.command == QLatin1String("bill")) {
+        if (!list.isRegistered(a.positional[2]) || !QFileInfo::exists(accountSetFile(a.positional[2]))) {
+            err << "jxc-admin: no account set named " << a.positional[2] << "\n";
+            list.close();
+            return 1;
+        }
+        Database db = Database::openExistingSqlite(accountSetFile(a.positional[2]), QStringLiteral("bill"));
+        rc = RunBillCommand(a.positional, db, out, err);
+        db.close();
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
@@ -291,6 +307,12 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("print")) {
         Database db = Database::openPostgres(*server, a.positional[1].trimmed(), QStringLiteral("print"));
         const int rc = printReport(a, db, out, err);
+        db.close();
+        return rc;
+    }
+    if (a.command == QLatin1String("bill")) {
+        Database db = Database::openPostgres(*server, a.positional[2].trimmed(), QStringLiteral("bill"));
+        const int rc = RunBillCommand(a.positional, db, out, err);
         db.close();
         return rc;
     }
@@ -334,7 +356,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -342,6 +364,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (a.command == QLatin1String("create") || a.command == QLatin1String("drop") ||
             a.command == QLatin1String("demo")) {
             if (const int rc = needName(a, err)) return rc;
+        } else if (a.command == QLatin1String("bill")) {
+            if (const int rc = CheckBillArguments(a.positional, err)) return rc;
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";
