@@ -436,11 +436,16 @@ Outcome DeleteBillLine(const Database& db, const BillKind& kind, const QString& 
     try {
         Outcome refused;
         inTransaction(db, [&] {
-            QSqlQuery h = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
-                                  {{QStringLiteral(":code"), code}});
-            if (!h.next()) return;  // not stored yet: nothing to delete
-            if (h.value(0).toBool()) {
-                refused = Outcome::error(QStringLiteral("删除失败：") + kind.texts.cannotEdit);
+            // Hold the bill, not audited, before touching its lines: an audit
+            // under way elsewhere posts the lines it read, so the delete
+            // waits for it and then finds the bill audited.
+            const QVariantMap held{{QStringLiteral(":code"), code}, {QStringLiteral(":no"), false}};
+            if (db.execCount(QStringLiteral("UPDATE %1 SET IsSH = :no WHERE BillCode = :code AND IsSH = :no").arg(QLatin1String(kind.table)),
+                             held) != 1) {
+                QSqlQuery h = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
+                                      {{QStringLiteral(":code"), code}});
+                if (h.next())  // audited; a bill not stored yet has nothing to delete
+                    refused = Outcome::error(QStringLiteral("删除失败：") + kind.texts.cannotEdit);
                 return;
             }
             db.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code AND Sh = :sh").arg(QLatin1String(kind.lineTable)),
