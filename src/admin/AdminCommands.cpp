@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -230,6 +231,19 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
     return 0;
 }
 
+// Runs `command` on the local account set `name`; 1 when the list has no such set.
+int onLocalSet(const AccountSetList& list, const QString& name, const char* connection, QTextStream& err,
+               const std::function<int(const Database&)>& command) {
+    if (!list.isRegistered(name) || !QFileInfo::exists(accountSetFile(name))) {
+        err << "jxc-admin: no account set named " << name << "\n";
+        return 1;
+    }
+    Database db = Database::openExistingSqlite(accountSetFile(name), QLatin1String(connection));
+    const int rc = command(db);
+    db.close();
+    return rc;
+}
+
 int listSets(const AccountSetList& list, QTextStream& out) {
     for (const AccountSetRow& r : list.load()) out << r.name << '\t' << r.created << '\t' << r.note << '\n';
     return 0;
@@ -250,14 +264,7 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("list")) {
         rc = listSets(list, out);
     } else if (a.command == QLatin1String("print")) {
-        if (!list.isRegistered(a.positional[1]) || !QFileInfo::exists(accountSetFile(a.positional[1]))) {
-            err << "jxc-admin: no account set named " << a.positional[1] << "\n";
-            list.close();
-            return 1;
-        }
-        Database db = Database::openExistingSqlite(accountSetFile(a.positional[1]), QStringLiteral("print"));
-        rc = printReport(a, db, out, err);
-        db.close();
+        rc = onLocalSet(list, a.positional[1], "print", err, [&](const Database& db) { return printReport(a, db, out, err); });
     } else if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
         if (!size) return 2;
@@ -269,14 +276,7 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         rc = addDemo(db, *size, out);
         db.close();
     } else if (a.command == QLatin1String("bill")) {
-        if (!list.isRegistered(a.positional[2]) || !QFileInfo::exists(accountSetFile(a.positional[2]))) {
-            err << "jxc-admin: no account set named " << a.positional[2] << "\n";
-            list.close();
-            return 1;
-        }
-        Database db = Database::openExistingSqlite(accountSetFile(a.positional[2]), QStringLiteral("bill"));
-        rc = RunBillCommand(a.positional, db, out, err);
-        db.close();
+        rc = onLocalSet(list, a.positional[2], "bill", err, [&](const Database& db) { return RunBillCommand(a.positional, db, out, err); });
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),

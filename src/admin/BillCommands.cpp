@@ -248,6 +248,9 @@ int addBill(const BillKind& kind, const QString& path, const Database& db, QText
     const QString missing = missingReference(db, *bill);
     if (!missing.isEmpty()) return refused(missing, err);
     const bool keepNumber = !bill->code().isEmpty();
+    // The program tells a bill's kind by the prefix of its number.
+    if (keepNumber && !bill->code().startsWith(QLatin1String(kind.prefix), Qt::CaseInsensitive))
+        return refused(QStringLiteral("bill number %1 does not start with %2").arg(bill->code(), QLatin1String(kind.prefix)), err);
     if (keepNumber && HaveValue(db, QLatin1String(kind.table), QStringLiteral("BillCode"), bill->code()))
         return refused(QStringLiteral("bill number %1 is already taken").arg(bill->code()), err);
     QString code;

@@ -254,6 +254,8 @@ TEST_P(BillCommandsTest, BadFilesAndUsageChangeNothing) {
         {billFile(QStringLiteral(R"("JhMan": "张三", "UnitCode": "K00001", "CKid": 99)"), QLatin1Char('{') + line + QLatin1Char('}')),
          "no warehouse with ID 99"},
         {billFile(head + QStringLiteral(R"(, "BillCode": "%1")").arg(taken), QLatin1Char('{') + line + QLatin1Char('}')), "is already taken"},
+        {billFile(head + QStringLiteral(R"(, "BillCode": "SX.20261201-00001")"), QLatin1Char('{') + line + QLatin1Char('}')),
+         "does not start with JH."},
         {home_->path() + QStringLiteral("missing.json"), "missing.json"},
     };
     for (const auto& c : cases) {
