@@ -47,7 +47,7 @@ void prepare() {
     for (const char* t : {"CKJH_2", "SXCH_2"})
         gDb.exec(QStringLiteral("UPDATE %1 SET SpCode=:c WHERE Sh = 10 AND substr(BillCode, -1) = '0'").arg(QLatin1String(t)),
                  {{QStringLiteral(":c"), kBusy}});
-    gDb.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode) VALUES (1, :a), (1, :b)"),
+    gDb.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode) VALUES (1, :a), (1, :b) ON CONFLICT DO NOTHING"),
              {{QStringLiteral(":a"), kBusy}, {QStringLiteral(":b"), kTypical}});
     gDb.exec(QStringLiteral("ANALYZE"));
     const int busy = gDb.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM CKJH_2 WHERE SpCode=:c) + "

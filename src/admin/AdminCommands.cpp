@@ -1,5 +1,6 @@
 #include "admin/AdminCommands.h"
 
+#include "admin/BillCommands.h"
 #include "admin/DemoData.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -40,6 +42,12 @@ const char* const kUsage =
     "                               SELECT, run read-only; --template 2 or 3 picks a sales bill's\n"
     "                               second or third template; --from/--to (YYYY-MM-DD) give the\n"
     "                               report period\n"
+    "  bill add KIND NAME FILE.json\n"
+    "                               save a new bill of account set NAME from a JSON file (see\n"
+    "                               docs/bill-json.md) and print its number; KIND is CKJH, CKTH,\n"
+    "                               SXCH, SXTH, SPRK, SPCK, KCPD or CKDB\n"
+    "  bill audit|unaudit|delete|show KIND NAME NUMBER\n"
+    "                               audit, cancel the audit of, delete or print (as JSON) a stored bill\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -228,6 +236,19 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
     return 0;
 }
 
+// Runs `command` on the local account set `name`; 1 when the list has no such set.
+int onLocalSet(const AccountSetList& list, const QString& name, const char* connection, QTextStream& err,
+               const std::function<int(const Database&)>& command) {
+    if (!list.isRegistered(name) || !QFileInfo::exists(accountSetFile(name))) {
+        err << "jxc-admin: no account set named " << name << "\n";
+        return 1;
+    }
+    Database db = Database::openExistingSqlite(accountSetFile(name), QLatin1String(connection));
+    const int rc = command(db);
+    db.close();
+    return rc;
+}
+
 int listSets(const AccountSetList& list, QTextStream& out) {
     for (const AccountSetRow& r : list.load()) out << r.name << '\t' << r.created << '\t' << r.note << '\n';
     return 0;
@@ -248,14 +269,7 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("list")) {
         rc = listSets(list, out);
     } else if (a.command == QLatin1String("print")) {
-        if (!list.isRegistered(a.positional[1]) || !QFileInfo::exists(accountSetFile(a.positional[1]))) {
-            err << "jxc-admin: no account set named " << a.positional[1] << "\n";
-            list.close();
-            return 1;
-        }
-        Database db = Database::openExistingSqlite(accountSetFile(a.positional[1]), QStringLiteral("print"));
-        rc = printReport(a, db, out, err);
-        db.close();
+        rc = onLocalSet(list, a.positional[1], "print", err, [&](const Database& db) { return printReport(a, db, out, err); });
     } else if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
         if (!size) return 2;
@@ -266,6 +280,8 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         Database db = Database::openExistingSqlite(accountSetFile(a.positional[0]), QStringLiteral("demo"));
         rc = addDemo(db, *size, out);
         db.close();
+    } else if (a.command == QLatin1String("bill")) {
+        rc = onLocalSet(list, a.positional[2], "bill", err, [&](const Database& db) { return RunBillCommand(a.positional, db, out, err); });
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
@@ -296,6 +312,12 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("print")) {
         Database db = Database::openPostgres(*server, a.positional[1].trimmed(), QStringLiteral("print"));
         const int rc = printReport(a, db, out, err);
+        db.close();
+        return rc;
+    }
+    if (a.command == QLatin1String("bill")) {
+        Database db = Database::openPostgres(*server, a.positional[2].trimmed(), QStringLiteral("bill"));
+        const int rc = RunBillCommand(a.positional, db, out, err);
         db.close();
         return rc;
     }
@@ -339,7 +361,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -347,6 +369,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (a.command == QLatin1String("create") || a.command == QLatin1String("drop") ||
             a.command == QLatin1String("demo")) {
             if (const int rc = needName(a, err)) return rc;
+        } else if (a.command == QLatin1String("bill")) {
+            if (const int rc = CheckBillArguments(a.positional, err)) return rc;
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";

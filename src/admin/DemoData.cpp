@@ -1,5 +1,7 @@
 #include "admin/DemoData.h"
 
+#include "bills/BillStore.h"
+
 #include "data/DataServices.h"
 #include "data/Fixed4.h"
 #include "session/Globals.h"
@@ -29,73 +31,80 @@ QString demoOperator(const Database& db) {
 QString pick(const QStringList& list, quint32 n) { return list[int(n % quint32(list.size()))]; }
 
 // Purchase and sales bills, alternately, ten lines each, over every product
-// of the account set; partners and the first warehouse when there are any.
-void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng, const QString& now,
+// of the account set, into the warehouses in turn; partners when there are
+// any. They are saved through the bill store under numbers of their own
+// business day (500 bills of a kind a day from 2024-01-01), and all but every
+// tenth bill is audited through the posting, so the stock is what the bills
+// say.
+void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
                   const std::function<void(qint64)>& report) {
     if (lineCount <= 0) return;
     struct Product {
-        QString code, name, spec, unit;
-        Fixed4 price;
+        QString code, name, spec, unit, price, salePrice;
     };
     QList<Product> products;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT SpCode, SpName, SpKg, SpDw, SpPrice FROM ZlSpInfo ORDER BY SpCode"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT SpCode, SpName, SpKg, SpDw, SpPrice, SpOutPrice FROM ZlSpInfo ORDER BY SpCode"));
     while (q.next())
         products.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                         Fixed4::fromVariant(q.value(4)).value_or(Fixed4())});
+                         Fixed4::fromVariant(q.value(4)).value_or(Fixed4()).toString(),
+                         Fixed4::fromVariant(q.value(5)).value_or(Fixed4()).toString()});
     if (products.isEmpty()) return;
     QList<std::pair<QString, QString>> partners;
     q = db.exec(QStringLiteral("SELECT CusCode, CusName FROM ZlCustom ORDER BY CusCode"));
     while (q.next()) partners.append({q.value(0).toString(), q.value(1).toString()});
-    const QVariant ckId = db.scalar(QStringLiteral("SELECT MIN(ID) FROM ZlCKInfo"));
+    QList<int> warehouses;
+    q = db.exec(QStringLiteral("SELECT ID FROM ZlCKInfo ORDER BY ID"));
+    while (q.next()) warehouses << q.value(0).toInt();
+    if (warehouses.isEmpty()) warehouses << 0;
 
     constexpr int kLinesPerBill = 10;
     constexpr int kBillsPerDay = 500;
-    struct Kind {
-        QString header, lines, prefix, man;
-        QList<QVariantList> headerRows, lineRows;
-        int bills = 0;
-    };
-    Kind kinds[] = {{QStringLiteral("CKJH"), QStringLiteral("CKJH_2"), QStringLiteral("JH."), QStringLiteral("JhMan"), {}, {}, 0},
-                    {QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("SX."), QStringLiteral("SXMan"), {}, {}, 0}};
-    const QStringList lineColumns = {"BillCode", "SpCode", "SpName", "SpKg", "SpDw", "SpQty", "SpPrice",
-                                     "JK", "JKPrice", "SpMoney", "Sh"};
-    auto flush = [&](Kind& k) {
-        InsertRows(db, k.header,
-                   {"BillCode", "dDate", k.man, "UnitCode", "TheUnit", "BillMoney", "GetedMoney", "NotGetMoney", "IsSH",
-                    "OperMan", "InputDate", "LastDate", "CKid", "BillQty"},
-                   k.headerRows);
-        InsertRows(db, k.lines, lineColumns, k.lineRows);
-        report(k.headerRows.size() + k.lineRows.size());
-        k.headerRows.clear();
-        k.lineRows.clear();
-    };
-    for (int written = 0, bill = 0; written < lineCount; ++bill) {
-        Kind& k = kinds[bill % 2];
-        const QDate day = QDate(2024, 1, 1).addDays(k.bills / kBillsPerDay);
-        const QString code = k.prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-                             QStringLiteral("%1").arg(k.bills % kBillsPerDay + 1, 5, 10, QLatin1Char('0'));
-        ++k.bills;
-        Fixed4 total, qtyTotal;
+    const BillKind* kinds[] = {&billKind(BillKindId::CKJH), &billKind(BillKindId::SXCH)};
+    int made[] = {0, 0};
+    Bill b;
+    for (int written = 0, n = 0; written < lineCount; ++n) {
+        const int which = n % 2;
+        const BillKind& k = *kinds[which];
+        const bool sale = k.stockSign < 0;
+        const int serial = made[which]++;
+        const QDate day = QDate(2024, 1, 1).addDays(serial / kBillsPerDay);
+        const QString code = QLatin1String(k.prefix) + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+                             QStringLiteral("%1").arg(serial % kBillsPerDay + 1, 5, 10, QLatin1Char('0'));
+        b.kind = &k;
+        b.header.clear();
+        b.lines.clear();
+        const auto partner = partners.isEmpty() ? std::pair<QString, QString>()
+                                                : partners[int(rng.bounded(quint32(partners.size())))];
+        b.header = {{QStringLiteral("BillCode"), code},
+                    {QStringLiteral("dDate"), day.toString(gDateFormat)},
+                    {k.manColumn, QStringLiteral("业务员")},
+                    {QStringLiteral("UnitCode"), partner.first},
+                    {QStringLiteral("TheUnit"), partner.second},
+                    {QStringLiteral("NotGetMoney"), QStringLiteral("0")},
+                    {k.warehouseColumn, warehouses[n / 2 % warehouses.size()]}};
         const int lines = std::min(kLinesPerBill, lineCount - written);
         for (int sh = 1; sh <= lines; ++sh) {
             const Product& p = products[int(rng.bounded(quint32(products.size())))];
-            const Fixed4 qty = Fixed4::fromInt(1 + rng.bounded(20));
-            const Fixed4 money = qty * p.price;
-            total += money;
-            qtyTotal += qty;
-            k.lineRows.append({code, p.code, p.name, p.spec, p.unit, qty.toVariant(), p.price.toVariant(), 1,
-                               p.price.toVariant(), money.toVariant(), sh});
+            const int qty = 1 + int(rng.bounded(20));
+            const QString& price = sale ? p.salePrice : p.price;
+            const QString money = (Fixed4::fromInt(qty) * *Fixed4::parse(price)).toString();
+            b.lines.append({sh,
+                            {{QStringLiteral("SpCode"), p.code}, {QStringLiteral("SpName"), p.name},
+                             {QStringLiteral("SpKg"), p.spec}, {QStringLiteral("SpDw"), p.unit},
+                             {QStringLiteral("SpQty"), QString::number(qty)}, {QStringLiteral("SpPrice"), price},
+                             {QStringLiteral("JK"), QStringLiteral("1")}, {QStringLiteral("JKPrice"), price},
+                             {QStringLiteral("SpMoney"), money}}});
         }
         written += lines;
-        const auto partner = partners.isEmpty() ? std::pair<QString, QString>()
-                                                : partners[int(rng.bounded(quint32(partners.size())))];
-        k.headerRows.append({code, day.toString(gDateFormat), QStringLiteral("业务员"), partner.first, partner.second,
-                             total.toVariant(), 0, 0, false, demoOperator(db), now, now, ckId, qtyTotal.toVariant()});
-        if (k.lineRows.size() >= 2000) flush(k);
+        const Outcome saved = bills::SaveNewBill(db, b, nullptr, true);
+        if (saved.failed()) throw DbError(saved.text);
+        if (n / 2 % 10 != 9) {
+            const bills::StateChange audited = bills::AuditBill(db, k, code);
+            if (audited.result != bills::StateChange::Done) throw DbError(bills::AuditOutcome(k, audited).text);
+        }
+        report(1 + lines);
     }
-    for (Kind& k : kinds) flush(k);
 }
-
 }  // namespace
 
 void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress) {
@@ -187,6 +196,6 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
                         i % 7 ? 0 : 10, i % 11 ? 0 : 500, QStringLiteral("69%1").arg(qint64(1000000000) + i, 11, 10, QLatin1Char('0')),
                         MakeIMCode(name).left(20)};
             });
-    addDemoBills(db, size.billLines, rng, now, report);
+    addDemoBills(db, size.billLines, rng, report);
     tx.commit();
 }

@@ -11,7 +11,7 @@ struct DemoSize {
     int partners = 0;
     int employees = 0;
     int warehouses = 0;
-    int billLines = 0;  // purchase (CKJH) and sales (SXCH) lines, ten per bill, unaudited
+    int billLines = 0;  // purchase (CKJH) and sales (SXCH) lines, ten per bill; nine bills in ten audited
 };
 
 // Adds the rows in one transaction, numbering codes after the existing ones

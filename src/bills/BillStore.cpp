@@ -48,16 +48,23 @@ QVariant loaded(const QVariant& v, ColType type) {
     return v;
 }
 
-QVariantMap recordOf(const QSqlQuery& q, const TableDef& t, bool skipKey) {
-    QVariantMap out;
+// The schema columns of a result's fields (null for fields the table lacks
+// and, with skipKey, for BillCode and Sh), looked up once per result.
+QList<const ColumnDef*> columnsOf(const QSqlQuery& q, const TableDef& t, bool skipKey) {
+    QList<const ColumnDef*> out;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const ColumnDef* c = t.column(rec.fieldName(i));
-        if (!c) continue;
-        const QString name = QLatin1String(c->name);
-        if (skipKey && (name == kBillCode || name == kSh)) continue;
-        out.insert(name, loaded(q.value(i), c->type));
+        if (c && skipKey && (QLatin1String(c->name) == kBillCode || QLatin1String(c->name) == kSh)) c = nullptr;
+        out << c;
     }
+    return out;
+}
+
+QVariantMap recordOf(const QSqlQuery& q, const QList<const ColumnDef*>& columns) {
+    QVariantMap out;
+    for (int i = 0; i < columns.size(); ++i)
+        if (const ColumnDef* c = columns[i]) out.insert(QLatin1String(c->name), loaded(q.value(i), c->type));
     return out;
 }
 
@@ -225,10 +232,13 @@ void insertLines(const Database& db, const BillKind& k, const QString& billCode,
 
 QList<BillLine> storedLines(const Database& db, const BillKind& k, const QString& billCode) {
     const TableDef& t = tableOf(k.lineTable);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = :c ORDER BY Sh").arg(QLatin1String(k.lineTable)),
-                          {{QStringLiteral(":c"), billCode}});
+    // Read on every audit and un-audit: positional, so SQLite keeps it prepared.
+    QSqlQuery q = db.execPositional(
+        QStringLiteral("SELECT * FROM %1 WHERE BillCode = ? ORDER BY Sh").arg(QLatin1String(k.lineTable)), {billCode});
+    const QList<const ColumnDef*> columns = columnsOf(q, t, true);
+    const int sh = q.record().indexOf(kSh);
     QList<BillLine> out;
-    while (q.next()) out.append({q.value(kSh).toInt(), recordOf(q, t, true)});
+    while (q.next()) out.append({q.value(sh).toInt(), recordOf(q, columns)});
     return out;
 }
 
@@ -243,7 +253,7 @@ std::optional<Bill> LoadBill(const Database& db, const BillKind& kind, const QSt
     if (!q.next()) return std::nullopt;
     Bill b;
     b.kind = &kind;
-    b.header = recordOf(q, tableOf(kind.table), false);
+    b.header = recordOf(q, columnsOf(q, tableOf(kind.table), false));
     b.lines = storedLines(db, kind, b.code());
     return b;
 }
@@ -426,11 +436,16 @@ Outcome DeleteBillLine(const Database& db, const BillKind& kind, const QString& 
     try {
         Outcome refused;
         inTransaction(db, [&] {
-            QSqlQuery h = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
-                                  {{QStringLiteral(":code"), code}});
-            if (!h.next()) return;  // not stored yet: nothing to delete
-            if (h.value(0).toBool()) {
-                refused = Outcome::error(QStringLiteral("删除失败：") + kind.texts.cannotEdit);
+            // Hold the bill, not audited, before touching its lines: an audit
+            // under way elsewhere posts the lines it read, so the delete
+            // waits for it and then finds the bill audited.
+            const QVariantMap held{{QStringLiteral(":code"), code}, {QStringLiteral(":no"), false}};
+            if (db.execCount(QStringLiteral("UPDATE %1 SET IsSH = :no WHERE BillCode = :code AND IsSH = :no").arg(QLatin1String(kind.table)),
+                             held) != 1) {
+                QSqlQuery h = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
+                                      {{QStringLiteral(":code"), code}});
+                if (h.next())  // audited; a bill not stored yet has nothing to delete
+                    refused = Outcome::error(QStringLiteral("删除失败：") + kind.texts.cannotEdit);
                 return;
             }
             db.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code AND Sh = :sh").arg(QLatin1String(kind.lineTable)),

@@ -15,11 +15,13 @@ namespace {
 constexpr int kRowsPerStatement = 300;
 
 struct Key {
+    Key(int w, const QString& c) : warehouse(w), code(c), folded(c.toLower()) {}
     int warehouse;
-    QString code;  // as first spelled in the bill
+    QString code;    // as first spelled in the bill
+    QString folded;  // codes compare without letter case
     bool operator<(const Key& o) const {
         if (warehouse != o.warehouse) return warehouse < o.warehouse;
-        return code.toLower() < o.code.toLower();
+        return folded < o.folded;
     }
 };
 
@@ -93,7 +95,8 @@ void PostLines(const Database& db, const BillKind& kind, int warehouse, int from
     using VK = Dialect::ValueKind;
 
     // Create the missing rows and lock every touched row, in key order, and
-    // read what they hold. The no-op update locks a row that exists.
+    // read what they hold. The no-op update locks a row that exists; it
+    // touches no indexed column, so SQLite rewrites no index entry.
     QHash<QString, StockRow> rows;
     const QList<Key> ordered = keys.keys();
     for (qsizetype start = 0; start < ordered.size(); start += kRowsPerStatement) {
@@ -111,7 +114,7 @@ void PostLines(const Database& db, const BillKind& kind, int warehouse, int from
                                 int(chunk.size())) +
                 QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpColor, SpKg, SpDW, SpCount) "
                                "SELECT sid, code, name, color, kg, dw, 0 FROM v WHERE 1 = 1 ORDER BY sid, code "
-                               "ON CONFLICT (StockID, SpCode) DO UPDATE SET StockID = excluded.StockID "
+                               "ON CONFLICT (StockID, SpCode) DO UPDATE SET SpCount = StockInfo.SpCount "
                                "RETURNING StockID, SpCode, SpCount, SpMoney"),
             values);
         while (q.next()) {

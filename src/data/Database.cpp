@@ -2,6 +2,7 @@
 
 #include "data/PgResult.h"
 #include "data/SqlFunctions.h"
+#include "data/SqliteStatements.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -19,8 +20,14 @@ bool DbError::isUniqueViolation() const {
 }
 
 bool DbError::isTransient() const {
-    // 40P01 deadlock detected, 40001 serialization failure; SQLite 5 busy, 6 locked.
-    return nativeCode_ == u"40P01" || nativeCode_ == u"40001" || nativeCode_ == u"5" || nativeCode_ == u"6";
+    // 40P01 deadlock detected, 40001 serialization failure; SQLite 5 busy, 6
+    // locked, with or without the extended part (517 busy snapshot: a write
+    // after reading an older state of the file).
+    if (nativeCode_ == u"40P01" || nativeCode_ == u"40001") return true;
+    if (nativeCode_.size() >= 5) return false;  // another SQLSTATE
+    bool numeric = false;
+    const int code = nativeCode_.toInt(&numeric);
+    return numeric && ((code & 0xff) == 5 || (code & 0xff) == 6);
 }
 
 struct Database::State {
@@ -28,6 +35,7 @@ struct Database::State {
     int depth = 0;
     Session session;
     PGconn* pg = nullptr;
+    std::unique_ptr<SqliteStatements> sqlite;  // positional statements kept prepared
 };
 
 namespace {
@@ -68,7 +76,11 @@ Database Database::openSqlite(const QString& file, const QString& connectionName
         throw err;
     }
     configureSqlite(db);
-    return Database(Engine::SQLite, connectionName);
+    Database out(Engine::SQLite, connectionName);
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        out.state_->sqlite = std::make_unique<SqliteStatements>(*static_cast<sqlite3* const*>(handle.data()));
+    return out;
 }
 
 Database Database::openExistingSqlite(const QString& file, const QString& connectionName) {
@@ -108,7 +120,10 @@ Database Database::openPostgres(const ServerConfig& server, const QString& datab
 
 void Database::close() {
     if (name_.isEmpty()) return;
-    if (state_) state_->pg = nullptr;
+    if (state_) {
+        state_->pg = nullptr;
+        state_->sqlite.reset();  // SQLite closes only once its statements are gone
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -151,6 +166,7 @@ QSqlQuery Database::execPositional(const QString& sql, const QVariantList& value
         return execPg(text, ordered);
     }
     if (state_) ++state_->statements;
+    if (state_ && state_->sqlite) return state_->sqlite->run(qdb().driver(), sql, values, true);
     QSqlQuery q(qdb());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw errorOf(q.lastError());
@@ -175,11 +191,20 @@ void Database::execScript(const QStringList& statements) const {
 
 Database::Repeated::Repeated(const Database& db, const QString& sql) : db_(&db), sql_(sql) {
     if (db.engine() != Engine::SQLite) return;
+    if (db.state_ && db.state_->sqlite) {
+        db.state_->sqlite->prepare(sql);
+        return;
+    }
     sqlite_ = std::make_shared<QSqlQuery>(db.qdb());
     if (!sqlite_->prepare(sql)) throw errorOf(sqlite_->lastError());
 }
 
 void Database::Repeated::run(const QVariantList& values) {
+    if (db_->engine() == Engine::SQLite && db_->state_ && db_->state_->sqlite) {
+        ++db_->state_->statements;
+        db_->state_->sqlite->run(db_->qdb().driver(), sql_, values, false);
+        return;
+    }
     if (!sqlite_) {
         db_->execPositional(sql_, values);
         return;

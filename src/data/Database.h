@@ -82,7 +82,9 @@ public:
     // Runs one statement with named parameters (":sCode" → value). Throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantMap& params = {}) const;
     // Runs one statement with positional parameters ("?"), for statements
-    // with very many values (named ones cost more per value).
+    // with very many values (named ones cost more per value) and for the
+    // statements of a hot path: on SQLite each text stays prepared on the
+    // connection and its result is read whole at once.
     QSqlQuery execPositional(const QString& sql, const QVariantList& values) const;
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantMap& params = {}) const;
@@ -92,7 +94,8 @@ public:
     void execScript(const QStringList& statements) const;
 
     // One statement with positional parameters run many times (rows of a
-    // load): SQLite prepares it once; on the server each run is one message.
+    // load): SQLite prepares it once (and keeps it, as execPositional does);
+    // on the server each run is one message.
     class Repeated {
     public:
         void run(const QVariantList& values);

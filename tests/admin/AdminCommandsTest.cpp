@@ -8,6 +8,7 @@
 #include "shell/Messages.h"
 #include "shell/Unit_MultiDB.h"
 #include "session/UnitDm.h"
+#include "support/AdminRun.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -17,25 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-AdminRun admin(QStringList args, const QString& home = {}) {
-    if (!home.isEmpty()) args << QStringLiteral("--home") << home;
-    if (const auto s = testServer(); s && args.contains(QStringLiteral("--server"))) {
-        args << QStringLiteral("--host") << s->host << QStringLiteral("--port") << QString::number(s->port)
-             << QStringLiteral("--user") << s->user << QStringLiteral("--server-password-env")
-             << QStringLiteral("JXC_TEST_PG_PASSWORD");
-    }
-    QProcess p;
-    p.start(QStringLiteral(JXC_ADMIN_EXE), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Closes whatever modal window opens next (the server settings window after
 // a failed start), so a test never waits on it.

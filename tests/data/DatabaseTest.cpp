@@ -211,4 +211,71 @@ TEST_P(DatabaseTest, ValuesTableFeedsSetBasedWrites) {
     EXPECT_EQ(codes().size(), 5);
 }
 
+// Positional statements: a result read earlier stays whole when the same
+// text runs again (SQLite keeps the statement prepared), RETURNING rows and
+// changed-row counts come back, a failed run leaves the statement usable,
+// and nothing half-read keeps an old state of the file: another connection's
+// commit is seen, and after close the file is no longer open.
+TEST_P(DatabaseTest, PositionalStatementsKeepTheirResults) {
+    for (const char* c : {"a", "b", "c"}) insert(QString::fromLatin1(c), 1);
+    const QString select = QStringLiteral("SELECT code FROM t WHERE grp = ? ORDER BY code");
+    QSqlQuery first = db().execPositional(select, {1});
+    ASSERT_TRUE(first.next());  // half read
+    EXPECT_FALSE(db().execPositional(select, {2}).next());
+    QStringList rest{first.value(0).toString()};
+    while (first.next()) rest << first.value(0).toString();
+    EXPECT_EQ(rest, (QStringList{"a", "b", "c"}));
+
+    QSqlQuery changed = db().execPositional(QStringLiteral("UPDATE t SET grp = ? WHERE code <> ? RETURNING code"), {2, QStringLiteral("a")});
+    EXPECT_EQ(changed.numRowsAffected(), 2);
+    QStringList returned;
+    while (changed.next()) returned << changed.value(0).toString();
+    returned.sort();
+    EXPECT_EQ(returned, (QStringList{"b", "c"}));
+
+    Database::Repeated add = db().repeated(QStringLiteral("INSERT INTO t (code, grp) VALUES (?, ?)"));
+    add.run({QStringLiteral("d"), 3});
+    try {
+        add.run({QStringLiteral("D"), 3});
+        ADD_FAILURE() << "a duplicate key was stored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+    }
+    add.run({QStringLiteral("e"), 3});
+    EXPECT_EQ(column(QStringLiteral("SELECT code FROM t WHERE grp = 3 ORDER BY code")), (QStringList{"d", "e"}));
+    EXPECT_THROW(db().execPositional(select, {}), DbError);  // too few values
+
+    if (GetParam() != Engine::SQLite) return;
+    QSqlQuery open = db().execPositional(select, {2});
+    ASSERT_TRUE(open.next());
+    const QString file = scratch_->name();
+    {
+        Database other = Database::openSqlite(file, uniqueName(QStringLiteral("other")));
+        Transaction tx(other);  // takes the write lock: no reader may pin an older state
+        other.exec(QStringLiteral("INSERT INTO t (code, grp) VALUES ('f', 2)"));
+        tx.commit();
+        other.close();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM t WHERE grp = 2")), QStringList{QStringLiteral("3")});
+    const auto handlesOnFile = [&] {
+        int n = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            n += fd.symLinkTarget() == QFileInfo(file).canonicalFilePath();
+        return n;
+    };
+    EXPECT_GE(handlesOnFile(), 1);
+    db().close();
+    EXPECT_EQ(handlesOnFile(), 0) << "the connection stayed open behind kept statements";
+}
+
+TEST(DbErrorTest, TransientErrorsAreTheOnesAnotherTryMayNotMeet) {
+    const std::pair<const char*, bool> cases[] = {
+        {"40P01", true}, {"40001", true},                   // deadlock, serialization failure
+        {"5", true}, {"517", true}, {"6", true}, {"262", true},  // SQLite busy (snapshot), locked
+        {"23505", false}, {"2067", false}, {"1", false}, {"19", false}, {"", false}, {"42P01", false},
+    };
+    for (const auto& [code, transient] : cases)
+        EXPECT_EQ(DbError(QStringLiteral("x"), QString::fromLatin1(code)).isTransient(), transient) << code;
+}
+
 JXC_INSTANTIATE_ENGINES(DatabaseTest);
