@@ -79,8 +79,18 @@ bool isWorkFile(const QString& fileName) {
 // The template copied to `work`, owner-only, with an administrator hash of
 // its own (every set would otherwise share the template's salt), and on disk.
 bool prepareSetFile(const QString& work, const QString& adminHash) {
-    if (!QFile::copy(templateFile(), work)) return false;
-    QFile::setPermissions(work, kOwnerOnly);
+    // Copied by hand: QFile::copy() goes through a temporary file of its own
+    // in the folder, which a kill would leave behind unmarked.
+    {
+        QFile from(templateFile());
+        QFile to(work);
+        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+        to.setPermissions(kOwnerOnly);
+        QByteArray block;
+        while (!(block = from.read(1 << 16)).isEmpty())
+            if (to.write(block) != block.size()) return false;
+        if (from.error() != QFileDevice::NoError || !to.flush()) return false;
+    }
     const QString conn = QStringLiteral("new-set-") + QString::number(QRandomGenerator::global()->generate(), 16);
     try {
         Database db = Database::openExistingSqlite(work, conn);

@@ -101,14 +101,20 @@ bool checkAfterKill(const AccountSetList& l, const QString& name, bool serverSid
         while (q.next()) catalogs.insert(q.value(0).toString());
         q = l.db().exec(QStringLiteral("SELECT datname FROM pg_database WHERE datdba="
                                        "(SELECT oid FROM pg_roles WHERE rolname=current_user)"));
-        while (q.next())
-            if (isGeneratedServerDatabase(q.value(0).toString()))
+        while (q.next()) {
+            if (isGeneratedServerDatabase(q.value(0).toString())) {
                 EXPECT_TRUE(catalogs.contains(q.value(0).toString())) << "left over: " << q.value(0).toString().toStdString();
+            }
+        }
     } else {
-        EXPECT_EQ(QFileInfo::exists(accountSetFile(name)), isListed);
-        const QStringList hidden =
-            QDir(dataDir()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
-        EXPECT_EQ(hidden, QStringList{QStringLiteral(".MultiDB.lock")});
+        // Nothing else in the folder: no hidden second names, no temporary files.
+        QStringList expected = {QStringLiteral(".MultiDB.lock"), QStringLiteral("MultiDB.MDB"), QStringLiteral("daZado.MDB")};
+        if (isListed) expected << QFileInfo(accountSetFile(name)).fileName();
+        QStringList files = QDir(dataDir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.removeIf([](const QString& f) { return f.startsWith(QStringLiteral("MultiDB.MDB-")); });  // the open list
+        expected.sort();
+        files.sort();
+        EXPECT_EQ(files, expected);
     }
     return isListed;
 }
@@ -152,6 +158,8 @@ TEST_P(AccountSetTool, KilledCreateAndDropLeaveAWholeSetOrNothing) {
         admin.close();
     }
     auto makeListed = [&] {
+        const AccountSetList::Hold hold = l.hold(60000);  // no clean-up elsewhere sees it half-made
+        ASSERT_TRUE(hold.held());
         QString catalog;
         if (server()) {
             catalog = QStringLiteral("jxc_%1").arg(QRandomGenerator::global()->generate64() % 4738381338321616896ULL, 12, 36,
@@ -180,10 +188,15 @@ TEST_P(AccountSetTool, KilledCreateAndDropLeaveAWholeSetOrNothing) {
             const int range = dropping ? dropMs : createMs;
             const ToolRun r = admin(dropping ? drop : create,
                                     range / 3 + int(QRandomGenerator::global()->bounded(range * 11 / 10 - range / 3 + 1)));
-            if (r.finished) EXPECT_EQ(r.code, 0) << r.out.toStdString();  // left alone, it works
-            else ++kills[phase];
+            if (r.finished) {
+                EXPECT_EQ(r.code, 0) << r.out.toStdString();  // left alone, it works
+            } else {
+                ++kills[phase];
+            }
             const bool isListed = checkAfterKill(l, name, server());
-            if (r.finished) EXPECT_EQ(isListed, !dropping);
+            if (r.finished) {
+                EXPECT_EQ(isListed, !dropping);
+            }
             listedAfter[phase] += isListed;
             if (!dropping && isListed) {
                 const Outcome o = server() ? dropServerAccountSet(*testServer(), name) : l.remove(name, pw);
@@ -198,7 +211,9 @@ TEST_P(AccountSetTool, KilledCreateAndDropLeaveAWholeSetOrNothing) {
     EXPECT_GE(kills[0] + kills[1], kRuns);  // most runs were killed
 
     // The tool itself on that name now.
-    if (listed(name)) EXPECT_EQ(admin(drop).code, 0);
+    if (listed(name)) {
+        EXPECT_EQ(admin(drop).code, 0);
+    }
     EXPECT_FALSE(listed(name));
     ToolRun r = admin(create);
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
@@ -376,7 +391,9 @@ TEST(LocalAccountSets, StartUpCleansWhatAKilledCreateOrDropLeft) {
     AccountSetList l = AccountSetList::openLocal(uniqueName("l"));
     ASSERT_EQ(l.create(QStringLiteral("留"), {}, {}).kind, Outcome::Info);
     auto linked = [](const QString& set, const QString& hidden) {
-        if (!QFile::exists(accountSetFile(set))) ASSERT_TRUE(QFile::copy(templateFile(), accountSetFile(set)));
+        if (!QFile::exists(accountSetFile(set))) {
+            ASSERT_TRUE(QFile::copy(templateFile(), accountSetFile(set)));
+        }
         ASSERT_EQ(::link(QFile::encodeName(accountSetFile(set)).constData(),
                          QFile::encodeName(dataDir() + hidden).constData()), 0);
     };
