@@ -12,7 +12,11 @@
 
 namespace {
 
-QString scratch(const char* name) { return QDir::tempPath() + QStringLiteral("/jxc-fuzz-ini-%1-").arg(getpid()) + QLatin1String(name); }
+// Scratch files in memory where there is a tmpfs (saving syncs to disk).
+QString scratch(const char* name) {
+    const QString dir = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    return dir + QStringLiteral("/jxc-fuzz-ini-%1-").arg(getpid()) + QLatin1String(name);
+}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSizeF>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -454,8 +455,14 @@ std::optional<QPageSize> pageSizeFromName(const QString& name) {
     if (wh.size() == 2) {
         bool okW = false, okH = false;
         const double w = wh[0].toDouble(&okW), h = wh[1].toDouble(&okH);
-        if (!okW || !okH || !(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return std::nullopt;
-        return QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+        // From a millimetre to ten metres a side (a long roll): outside that
+        // the size would not survive being written back (two decimals, and
+        // what QPageSize can hold).
+        constexpr double kShortest = 1, kLongest = 10000;
+        if (!okW || !okH || !(w >= kShortest && h >= kShortest && w <= kLongest && h <= kLongest)) return std::nullopt;
+        const QPageSize page(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+        if (!page.isValid()) return std::nullopt;
+        return page;
     }
     for (const auto& [id, n] : kNamedPages)
         if (text.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return QPageSize(id);

@@ -162,6 +162,8 @@ TEST(ReportTemplateParse, MalformedTemplatesNameFileLineAndReason) {
         {"<report>\n<page margins=\"10,10,inf,10\"/>\n</report>", 2, "页边距"},
         {"<report>\n<page size=\"nanx40\"/>\n</report>", 2, "nanx40"},
         {"<report>\n<page size=\"infx40\"/>\n</report>", 2, "infx40"},
+        {"<report>\n<page size=\"60x40222222222222222222222222\"/>\n</report>", 2, "60x4022"},  // written back as "-1x-1"
+        {"<report>\n<page size=\"0.0001x40\"/>\n</report>", 2, "0.0001x40"},
         {"<report>\n<band kind=\"detail\">\n<barcode type=\"pdf999\" value=\"1\"/>\n</band>\n</report>", 3, "pdf999"},
         {"<report>\n<band kind=\"title\" columns=\"3\" columnWidth=\"70\"/>\n</report>", 2, "分栏"},
         {"<report>\n<band kind=\"detail\" columns=\"3\"/>\n</report>", 2, "columnWidth"},
