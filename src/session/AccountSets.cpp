@@ -467,8 +467,27 @@ QString newServerDatabaseName() {
     return name;
 }
 
+// Drops a database, ending the sessions still in it. FORCE may not end an
+// autovacuum worker busy in a new database (the server then answers 42501
+// "must be a member of the role whose process is being terminated"); a plain
+// DROP stops such a worker itself, so that is tried next, a few times.
 void dropServerDatabase(const Database& db, const QString& database) {
-    db.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteIdentifier(database) + QStringLiteral(" WITH (FORCE)"));
+    const QString name = quoteIdentifier(database);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+            return;
+        } catch (const DbError& e) {
+            if (e.nativeCode() != u"42501" || attempt == 5) throw;
+        }
+        try {
+            db.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+            return;
+        } catch (const DbError& e) {
+            if (e.nativeCode() != u"55006") throw;  // object_in_use: a session came back; try again
+        }
+        ::usleep(100000 * attempt);
+    }
 }
 
 Outcome serverNameProblem(const QString& name) {
