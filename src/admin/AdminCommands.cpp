@@ -155,11 +155,42 @@ std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
     return size;
 }
 
-int addDemo(const Database& db, const DemoSize& size, QTextStream& out) {
+// Generated rows number their codes and bills from 1, so they go only into a
+// set that has none of the kinds they write; a second demo of the same set at
+// the same time is told that another process is filling it.
+int addDemo(const Database& db, const QString& name, const DemoSize& size, QTextStream& out, QTextStream& err) {
     QElapsedTimer clock;
     clock.start();
     db.setSession({QStringLiteral("admin"), QStringLiteral("超级管理员")});  // jxc-admin works as the administrator
-    AddDemoData(db, size);
+    const QString busy = QStringLiteral("jxc-admin: another process is filling account set %1\n").arg(name);
+    try {
+        Transaction tx(db);  // on SQLite the write lock: a second demo waits for the first
+        if (db.engine() == Engine::Postgres &&
+            !db.scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(0x6A786344656D6F)).toBool()) {
+            err << busy;
+            return 1;
+        }
+        QStringList filled;
+        const std::pair<const char*, bool> tables[] = {{"ZlSpInfo", size.products > 0},
+                                                       {"ZlCustom", size.partners > 0},
+                                                       {"ZlEmployee", size.employees > 0},
+                                                       {"CKJH", size.billLines > 0},
+                                                       {"SXCH", size.billLines > 0}};
+        for (const auto& [table, written] : tables)
+            if (written && db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt() > 0)
+                filled << QLatin1String(table);
+        if (!filled.isEmpty()) {
+            err << "jxc-admin: account set " << name << " already has rows in " << filled.join(QStringLiteral(", "))
+                << "; demo data goes into a new account set\n";
+            return 1;
+        }
+        AddDemoData(db, size);
+        tx.commit();
+    } catch (const DbError& e) {
+        if (!e.isTransient()) throw;
+        err << busy;
+        return 1;
+    }
     out << "added " << size.products << " products, " << size.partners << " partners, " << size.employees
         << " employees, " << size.warehouses << " warehouses, " << size.billLines << " bill lines in " << clock.elapsed() << " ms\n";
     return 0;
@@ -265,6 +296,9 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         return 1;
     }
     AccountSetList list = AccountSetList::openLocal(QStringLiteral("admin-list"));
+    // What a create or drop killed half-way left (create and drop clean up
+    // under their own lock; skipped while another process holds the list).
+    if (a.command != QLatin1String("create") && a.command != QLatin1String("drop")) list.recover();
     int rc = 0;
     if (a.command == QLatin1String("list")) {
         rc = listSets(list, out);
@@ -278,7 +312,7 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
             return 1;
         }
         Database db = Database::openExistingSqlite(accountSetFile(a.positional[0]), QStringLiteral("demo"));
-        rc = addDemo(db, *size, out);
+        rc = addDemo(db, a.positional[0].trimmed(), *size, out, err);
         db.close();
     } else if (a.command == QLatin1String("bill")) {
         rc = onLocalSet(list, a.positional[2], "bill", err, [&](const Database& db) { return RunBillCommand(a.positional, db, out, err); });
@@ -309,28 +343,28 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
                                              a.option("note").value_or(QString())),
                       out, err);
     if (a.command == QLatin1String("drop")) return finish(dropServerAccountSet(*server, a.positional[0]), out, err);
-    if (a.command == QLatin1String("print")) {
-        Database db = Database::openPostgres(*server, a.positional[1].trimmed(), QStringLiteral("print"));
-        const int rc = printReport(a, db, out, err);
-        db.close();
-        return rc;
-    }
-    if (a.command == QLatin1String("bill")) {
-        Database db = Database::openPostgres(*server, a.positional[2].trimmed(), QStringLiteral("bill"));
-        const int rc = RunBillCommand(a.positional, db, out, err);
-        db.close();
-        return rc;
-    }
-    if (a.command == QLatin1String("demo")) {
-        const std::optional<DemoSize> size = demoSize(a, err);
-        if (!size) return 2;
-        Database db = Database::openPostgres(*server, a.positional[0].trimmed(), QStringLiteral("demo"));
-        const int rc = addDemo(db, *size, out);
-        db.close();
-        return rc;
-    }
+    std::optional<DemoSize> size;
+    if (a.command == QLatin1String("demo") && !(size = demoSize(a, err))) return 2;
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
-    const int rc = listSets(list, out);
+    int rc = 0;
+    if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill")) {
+        // Only a listed set, through the database its row names.
+        const int at = a.command == QLatin1String("print") ? 1 : a.command == QLatin1String("bill") ? 2 : 0;
+        const QString name = a.positional[at].trimmed();
+        const QString database = list.serverDatabaseOf(name);
+        list.close();
+        if (database.isEmpty()) {
+            err << "jxc-admin: no account set named " << name << "\n";
+            return 1;
+        }
+        Database db = Database::openPostgres(*server, database, a.command);
+        if (a.command == QLatin1String("bill")) rc = RunBillCommand(a.positional, db, out, err);
+        else rc = size ? addDemo(db, name, *size, out, err) : printReport(a, db, out, err);
+        db.close();
+        return rc;
+    }
+    list.recover();
+    rc = listSets(list, out);
     list.close();
     return rc;
 }

@@ -192,6 +192,11 @@ Outcome saveSystemOptions(const SystemOptions& o) {
     const int fontSize = qBound(kMinFontSize, o.fontSize, kMaxFontSize);
     const QString autoDir = clean(o.autoDir);
     const QString ime = clean(o.ime);
+    // One line of SysSet.ini each: a line break would write keys of its own.
+    if (!IniFile::isWritableValue(autoDir))
+        return Outcome::warning(QStringLiteral("备份目录不能包含换行符或控制字符。"), QStringLiteral("edtAutoDir"));
+    if (!IniFile::isWritableValue(ime))
+        return Outcome::warning(QStringLiteral("输入法名称不能包含换行符或控制字符。"), QStringLiteral("cbbIME"));
 
     IniFile ini(sysSetPath());
     const QString& s = cfg::SysSet;

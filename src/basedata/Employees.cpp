@@ -55,6 +55,9 @@ Outcome CheckEmployee(const Database& db, const EmployeeInput& in, bool adding) 
         return Outcome::warning(QStringLiteral("请选择所属分类。"), QStringLiteral("edtClass"));
     if (in.state.trimmed().isEmpty())
         return Outcome::warning(QStringLiteral("请选择职员状态。"), QStringLiteral("cbbState"));
+    // The default employee is kept in SysSet.ini, one line per value.
+    if (in.makeDefault && !IniFile::isWritableValue(in.name.trimmed()))
+        return Outcome::warning(QStringLiteral("默认职员的姓名不能包含换行符或控制字符。"), QStringLiteral("edtName"));
     if (adding && HaveValue(db, kTable, QStringLiteral("EmpCode"), code))
         return Outcome::warning(QStringLiteral("系统已存在相同的工号。"), QStringLiteral("edtCode"));
     return Outcome::ok();

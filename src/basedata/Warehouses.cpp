@@ -20,6 +20,9 @@ QString WarehouseListSql(const SqlText& c) {
 Outcome CheckWarehouse(const Database& db, const WarehouseInput& in, bool adding,
                        const std::function<bool(const QString&)>& confirm) {
     if (in.name.trimmed().isEmpty()) return Outcome::warning(QStringLiteral("仓库名称不能为空。"), QStringLiteral("edtCode"));
+    // The default warehouse is kept in SysSet.ini, one line per value.
+    if (in.makeDefault && !IniFile::isWritableValue(in.name.trimmed()))
+        return Outcome::warning(QStringLiteral("默认仓库的名称不能包含换行符或控制字符。"), QStringLiteral("edtCode"));
     if (in.keeper.trimmed().isEmpty())
         return Outcome::warning(QStringLiteral("仓库管理员不能为空。"), QStringLiteral("edtCKMan"));
     if (in.linkMan.trimmed().isEmpty())

@@ -119,6 +119,16 @@ QStringList accountListStatements(Engine engine) {
         // Tenants of a hosted server: the account-set list is joined on UKEY.
         out << createTable(engine, TableDef{"ZlCustom", {{"iID", ColType::Int}, {"UKEY", ColType::Text, 255}},
                                             {"iID"}, {{{"UKEY"}, true}}});
+        out << accountListUpgradeStatements(engine);
     }
     return out;
+}
+
+QStringList accountListUpgradeStatements(Engine engine) {
+    if (engine != Engine::Postgres) return {};
+    // The database that holds a set: a short name generated when the set is
+    // made, unique over the list. Lists made before have none: their sets'
+    // databases are named like the sets.
+    return {QStringLiteral("ALTER TABLE MultiDBTable ADD COLUMN IF NOT EXISTS DBCatalog citext"),
+            QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ix_MultiDBTable_DBCatalog ON MultiDBTable (DBCatalog)")};
 }

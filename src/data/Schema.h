@@ -63,6 +63,9 @@ QStringList schemaStatements(Engine engine);
 
 // Tables of the account-set list (data/MultiDB.MDB or the server's MutilDB).
 QStringList accountListStatements(Engine engine);
+// What a list made by an earlier version lacks (the server list's DBCatalog
+// column); each statement may run again. Empty for SQLite.
+QStringList accountListUpgradeStatements(Engine engine);
 
 // Creates every table of an account set and fills the rows a new account set
 // starts with (administrator, rights, module catalogue), in one transaction.

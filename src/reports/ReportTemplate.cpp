@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSizeF>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -28,14 +30,36 @@ QString ReportError::text() const {
 
 namespace {
 
-// Recursive-descent reader of one bracketed expression.
+// Recursive-descent reader of one bracketed expression. It reads at most
+// kMaxExpressionLength characters (and the closing bracket) and nests at most kMaxExpressionDepth
+// function calls, so a hostile template fails with a reason instead of
+// exhausting the stack (reading, printing and freeing an expression all
+// recurse once per level).
 class ExprReader {
 public:
-    ExprReader(const QString& s, qsizetype pos) : s_(s), pos_(pos) {}
+    ExprReader(const QString& s, qsizetype pos)
+        : s_(s), pos_(pos), end_(std::min<qsizetype>(s.size(), pos + kMaxExpressionLength + 1)) {}
     qsizetype pos() const { return pos_; }
+    // The expression did not end within kMaxExpressionLength characters.
+    bool cutShort() const { return pos_ >= end_ && end_ < s_.size(); }
     QString reason;
 
     std::shared_ptr<Expr> expr() {
+        if (depth_ >= kMaxExpressionDepth)
+            return fail(QStringLiteral("表达式嵌套超过 %1 层").arg(kMaxExpressionDepth));
+        ++depth_;
+        auto e = term();
+        --depth_;
+        return e;
+    }
+
+    void skipSpace() {
+        while (!atEnd() && s_[pos_].isSpace()) ++pos_;
+    }
+    bool atEnd() const { return pos_ >= end_; }
+
+private:
+    std::shared_ptr<Expr> term() {
         skipSpace();
         if (atEnd()) return fail(QStringLiteral("表达式不完整"));
         const QChar c = s_[pos_];
@@ -81,12 +105,6 @@ public:
         return e;
     }
 
-    void skipSpace() {
-        while (!atEnd() && s_[pos_].isSpace()) ++pos_;
-    }
-    bool atEnd() const { return pos_ >= s_.size(); }
-
-private:
     static bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
     QString ident() {
@@ -101,7 +119,7 @@ private:
         ++pos_;
         while (!atEnd()) {
             if (s_[pos_] == u'\'') {
-                if (pos_ + 1 < s_.size() && s_[pos_ + 1] == u'\'') {
+                if (pos_ + 1 < end_ && s_[pos_ + 1] == u'\'') {
                     out += u'\'';
                     pos_ += 2;
                     continue;
@@ -137,6 +155,8 @@ private:
 
     const QString& s_;
     qsizetype pos_;
+    qsizetype end_;
+    int depth_ = 0;
 };
 
 struct BandKindInfo {
@@ -192,7 +212,11 @@ struct Parser {
         if (!a.hasAttribute(name)) return dflt;
         bool ok = false;
         const double v = a.value(name).toString().trimmed().toDouble(&ok);
-        if (!ok || v < 0) fail(QStringLiteral("属性 %1 的值“%2”不是非负数").arg(name, a.value(name)));
+        // toDouble() takes "nan" and "inf"; neither is a size.
+        if (!ok || !std::isfinite(v) || v < 0) {
+            fail(QStringLiteral("属性 %1 的值“%2”不是非负数").arg(name, a.value(name)));
+            return dflt;
+        }
         return v;
     }
 
@@ -211,7 +235,10 @@ struct Parser {
             const QStringList m = a.value(QStringLiteral("margins")).toString().split(u',');
             bool ok = m.size() == 4;
             double v[4] = {};
-            for (int i = 0; ok && i < 4; ++i) v[i] = m[i].trimmed().toDouble(&ok);
+            for (int i = 0; ok && i < 4; ++i) {
+                v[i] = m[i].trimmed().toDouble(&ok);
+                ok = ok && std::isfinite(v[i]);
+            }
             if (!ok) return fail(QStringLiteral("页边距应为“左,上,右,下”四个毫米数"));
             t.margins = QMarginsF(v[0], v[1], v[2], v[3]);
         }
@@ -370,11 +397,15 @@ bool parseText(const QString& text, QList<TextPart>& parts, QString& reason) {
         }
         ExprReader r(text, i + 1);
         auto e = r.expr();
+        if (e) r.skipSpace();
+        if (r.cutShort()) {
+            reason = QStringLiteral("“%1…”：表达式超过 %2 个字符").arg(text.mid(i, 40)).arg(kMaxExpressionLength);
+            return false;
+        }
         if (!e) {
             reason = r.reason;
             return false;
         }
-        r.skipSpace();
         if (r.atEnd() || text[r.pos()] != u']') {
             reason = QStringLiteral("“%1”缺少右方括号").arg(text.mid(i, 40));
             return false;
@@ -424,8 +455,14 @@ std::optional<QPageSize> pageSizeFromName(const QString& name) {
     if (wh.size() == 2) {
         bool okW = false, okH = false;
         const double w = wh[0].toDouble(&okW), h = wh[1].toDouble(&okH);
-        if (!okW || !okH || w <= 0 || h <= 0) return std::nullopt;
-        return QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+        // From a millimetre to ten metres a side (a long roll): outside that
+        // the size would not survive being written back (two decimals, and
+        // what QPageSize can hold).
+        constexpr double kShortest = 1, kLongest = 10000;
+        if (!okW || !okH || !(w >= kShortest && h >= kShortest && w <= kLongest && h <= kLongest)) return std::nullopt;
+        const QPageSize page(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+        if (!page.isValid()) return std::nullopt;
+        return page;
     }
     for (const auto& [id, n] : kNamedPages)
         if (text.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return QPageSize(id);

@@ -118,8 +118,14 @@ QString bandKindCaption(BandKind kind);
 // unchanged.
 bool setItemSource(Item& item, const QString& source, QString& reason, const QString& baseDir = {});
 
+// Limits of one "[...]" expression: characters between the brackets, and
+// function calls nested in one another.
+constexpr int kMaxExpressionLength = 4000;
+constexpr int kMaxExpressionDepth = 32;
+
 // Splits the text of an item into literal parts and "[...]" expressions.
-// "[[" stands for a literal "[". On failure returns false and sets `reason`.
+// "[[" stands for a literal "[". On failure returns false and sets `reason`
+// (an expression over the limits above fails too).
 bool parseText(const QString& text, QList<TextPart>& parts, QString& reason);
 
 }  // namespace report

@@ -14,6 +14,14 @@ QString EncodeBase64Text(const QString& text) {
     return out;
 }
 
+bool CanEncodeBase64Text(const QString& text) {
+    QStringEncoder toGbk("GBK", QStringConverter::Flag::Stateless);
+    const QByteArray bytes = toGbk(text);
+    if (toGbk.hasError()) return false;
+    QStringDecoder fromGbk("GBK");
+    return QString(fromGbk(bytes)) == text;
+}
+
 QString DecodeBase64Text(const QString& encoded) {
     QByteArray clean;
     for (QChar c : encoded) {

@@ -4,5 +4,8 @@
 #include <QString>
 
 QString EncodeBase64Text(const QString& text);
+// False when GBK lacks a character of `text` (the encoder would store "?"
+// in its place, so the text would not come back).
+bool CanEncodeBase64Text(const QString& text);
 // Skips every character outside the Base64 alphabet.
 QString DecodeBase64Text(const QString& encoded);

@@ -139,6 +139,18 @@ Outcome saveServerSettings(const ServerSettingsInput& in) {
     } else if (in.ukey.trimmed().isEmpty()) {
         return Outcome::warning(QStringLiteral("请输入UKEY。"), QStringLiteral("edtUkey"));
     }
+    // Each value is one line of SysSet.ini: a line break in one would write
+    // keys of its own.
+    const std::pair<const QString*, const char*> texts[] = {{&in.serverIp, "edtIP"}, {&in.ukey, "edtUkey"},
+                                                            {&in.port, "edtPort"}, {&in.loginName, "edtName"}};
+    for (const auto& [text, control] : texts)
+        if (!IniFile::isWritableValue(text->trimmed()))
+            return Outcome::warning(QStringLiteral("服务器配置信息不能包含换行符或控制字符。"), QLatin1String(control));
+    // The stored form keeps only what GBK can hold; a password it cannot
+    // hold would come back changed and never log in.
+    if (!CanEncodeBase64Text(in.password.trimmed()))
+        return Outcome::warning(QStringLiteral("SA用户密码含有不能保存的字符（如表情符号），请换一个密码。"),
+                                QStringLiteral("edtPwd"));
     IniFile ini(sysSetPath());
     const QString& s = cfg::Servercfg;
     ini.writeInteger(s, QStringLiteral("LinkFlag"), in.lan ? 1 : 3);

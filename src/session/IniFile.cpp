@@ -75,29 +75,49 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+bool IniFile::isWritableValue(const QString& value) {
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029) return false;
+    }
+    return true;
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    // A key holds no "=" and does not look like a header or a comment; a
+    // section name holds no "]".
+    const QString k = key.trimmed();
+    const bool keyOk = !k.isEmpty() && isWritableValue(key) && !key.contains(QLatin1Char('=')) &&
+                       !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';'));
+    const bool sectionOk = isWritableValue(section) && !section.contains(QLatin1Char(']'));
+    if (!keyOk || !sectionOk || !isWritableValue(value)) {
+        refused_ = true;
+        error_ = QStringLiteral("[%1] %2 的值含有换行符或控制字符，不能写入。").arg(section, key);
+        return false;
+    }
     const int i = findKey(section, key);
     if (i >= 0) {
         lines_[i].raw = lines_[i].key + QLatin1Char('=') + value;
-        return;
+        return true;
     }
     const Line line{section, key, key + QLatin1Char('=') + value};
     const int end = sectionEnd(section);
     if (end >= 0) {
         lines_.insert(lines_.begin() + end, Line{lines_[end - 1].section, line.key, line.raw});
-        return;
+        return true;
     }
     if (!lines_.empty()) lines_.push_back(Line{lines_.back().section, {}, {}});
     lines_.push_back(Line{line.section, {}, QLatin1Char('[') + line.section + QLatin1Char(']')});
     lines_.push_back(line);
+    return true;
 }
 
-void IniFile::writeInteger(const QString& section, const QString& key, int value) {
-    writeString(section, key, QString::number(value));
+bool IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    return writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString& section, const QString& key, bool value) {
-    writeInteger(section, key, value ? 1 : 0);
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    return writeInteger(section, key, value ? 1 : 0);
 }
 
 QString IniFile::text() const {
@@ -107,6 +127,7 @@ QString IniFile::text() const {
 }
 
 bool IniFile::save() {
+    if (refused_) return false;  // error_ says which write was refused
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) {
         error_ = f.errorString();
@@ -124,6 +145,5 @@ bool IniFile::save() {
 
 bool IniFile::write(const QString& path, const QString& section, const QString& key, const QString& value) {
     IniFile ini(path);
-    ini.writeString(section, key, value);
-    return ini.save();
+    return ini.writeString(section, key, value) && ini.save();
 }

@@ -18,13 +18,22 @@ public:
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
 
-    void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInteger(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value);
+    // A value (or a key, a section name) with a line break or another
+    // control character would let its text start new keys or sections: it is
+    // refused. The file keeps what it had, errorString() says why, and
+    // save() then fails without writing anything.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+
+    // Text that a profile line can hold as a value: no control characters
+    // (C0, DEL, C1) and no Unicode line or paragraph separators.
+    static bool isWritableValue(const QString& value);
 
     // Writes the file (UTF-8, CR LF, owner-only permissions) through a
     // temporary file, so a crash leaves the old or the new file, never half.
-    // Returns false with errorString() set when it cannot be written.
+    // Returns false with errorString() set when it cannot be written, or
+    // when a write was refused.
     bool save();
     QString errorString() const { return error_; }
 
@@ -47,4 +56,5 @@ private:
     bool exists_ = false;
     std::vector<Line> lines_;
     QString error_;
+    bool refused_ = false;  // a write was refused: save() writes nothing
 };

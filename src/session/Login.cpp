@@ -25,6 +25,20 @@ std::optional<QString> recoveredOperator(const Database& db, const QString& name
     return std::nullopt;
 }
 
+// A proven password whose hash is of an older, weaker kind gets a new hash.
+// Only the row that still holds the old hash changes; a failure leaves the
+// old hash, which still verifies.
+void upgradeHash(const Database& db, const QString& code, const QString& stored, const QString& password) {
+    if (!needsRehash(stored)) return;
+    try {
+        db.exec(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:p WHERE UserCode=:c AND UserPassWord=:old"),
+                {{QStringLiteral(":p"), hashPassword(password)},
+                 {QStringLiteral(":c"), code},
+                 {QStringLiteral(":old"), stored}});
+    } catch (const DbError&) {
+    }
+}
+
 }  // namespace
 
 QStringList ActiveOperatorNames(const Database& db) {
@@ -52,7 +66,11 @@ Outcome CheckLogin(const Database& db, const QString& code, const QString& name,
     if (!q.next()) return Outcome::warning(QStringLiteral("此用户编码不存在。"), QStringLiteral("edtCode"));
     // A disabled operator gets the same answer as a wrong password.
     do {
-        if (q.value(1).toInt() == 1 && verifyPassword(password.trimmed(), q.value(0).toString())) return Outcome::ok();
+        const QString stored = q.value(0).toString();
+        if (q.value(1).toInt() == 1 && verifyPassword(password.trimmed(), stored)) {
+            upgradeHash(db, code.trimmed(), stored, password.trimmed());
+            return Outcome::ok();
+        }
     } while (q.next());
     return Outcome::warning(QStringLiteral("登陆失败，用户名或密码错误，请重新输入您的密码。"), QStringLiteral("edtPassWord"));
 }

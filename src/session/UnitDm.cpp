@@ -51,8 +51,10 @@ void Tdm::ConnToMSSQL2000() {
     if (onStep) onStep(QStringLiteral("正在连接到指定账套..."));
     ADOCon.close();
     try {
-        ADOCon = Database::openPostgres(serverConfigFrom(readServerSettings()), gDBName.trimmed(),
-                                        QStringLiteral("ADOCon"));
+        // The set's database is the one its list row names.
+        const QString database = AccountSetList(ADOMutilCon).serverDatabaseOf(gDBName);
+        if (database.isEmpty()) throw DbError(QStringLiteral("账套不存在：") + gDBName.trimmed());
+        ADOCon = Database::openPostgres(serverConfigFrom(readServerSettings()), database, QStringLiteral("ADOCon"));
     } catch (const DbError& e) {
         throw StartupError(QStringLiteral("连接到指定账套失败，请正确配置服务器信息。\r\n") + e.message(), true);
     }

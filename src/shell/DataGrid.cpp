@@ -657,7 +657,16 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     setFontSize(gFontSize);
 }
 
-DataGrid::~DataGrid() = default;
+// The children die in QWidget's destructor, after this class's members; the
+// header still reports its sections then. The lambdas connected above use
+// those members, so their connections go first.
+DataGrid::~DataGrid() {
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* sender : children) {
+        QObject::disconnect(sender, nullptr, this, nullptr);
+        QObject::disconnect(sender, nullptr, m_footer, nullptr);
+    }
+}
 
 QTableView* DataGrid::view() const { return m_view; }
 

@@ -91,6 +91,12 @@ bool TfrmSelectDB::ConnTOAccess() {
         WarningBox(QStringLiteral("连接失败：") + e.message(), QStringLiteral("系统警告"));
         return false;
     }
+    // What a create or delete killed half-way left; skipped while another
+    // program creates or deletes.
+    try {
+        list_->recover();
+    } catch (const DbError&) {
+    }
     return true;
 }
 

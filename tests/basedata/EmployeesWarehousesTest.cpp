@@ -74,6 +74,11 @@ TEST_P(EmployeesWarehousesTest, EmployeeChecksStopAtTheFirstFault) {
         EXPECT_EQ(o.text, QString::fromUtf8(c.message));
         EXPECT_EQ(o.focus, QString::fromUtf8(c.focus));
     }
+    // The default employee goes to SysSet.ini: a line break in its name is refused.
+    EmployeeInput broken = employee(QStringLiteral("E3"), QStringLiteral("张三\r\n[Servercfg]\r\nServerIP=6.6.6.6"));
+    EXPECT_TRUE(CheckEmployee(db(), broken, true).text.isEmpty());  // not the default: stored as given
+    broken.makeDefault = true;
+    EXPECT_EQ(CheckEmployee(db(), broken, true).focus, QStringLiteral("edtName"));
     // Several faults at once: the first in order wins.
     EmployeeInput all;
     all.code = QStringLiteral("E00001");
@@ -200,6 +205,12 @@ TEST_P(EmployeesWarehousesTest, WarehouseChecksStopAtTheFirstFault) {
         EXPECT_EQ(WarehouseCheckPassed(o), c.passes);
         EXPECT_EQ(asked.size(), in.state == kCKDisabled ? 1 : 0);
     }
+    // The default warehouse goes to SysSet.ini: a line break in its name is refused.
+    WarehouseInput broken = warehouse(QStringLiteral("分仓\n[Servercfg]"));
+    broken.makeDefault = true;
+    const Outcome o = CheckWarehouse(db(), broken, true, [](const QString&) { return true; });
+    EXPECT_EQ(o.kind, Outcome::Warning);
+    EXPECT_FALSE(WarehouseCheckPassed(o));
 }
 
 TEST_P(EmployeesWarehousesTest, WarehouseStateAndDefault) {

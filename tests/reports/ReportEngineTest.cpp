@@ -155,6 +155,15 @@ TEST(ReportTemplateParse, MalformedTemplatesNameFileLineAndReason) {
         {"<report>\n<page size=\"A9\"/>\n</report>", 2, "A9"},
         {"<report>\n<page size=\"0x40\"/>\n</report>", 2, "0x40"},
         {"<report>\n<band kind=\"detail\" height=\"abc\"/>\n</report>", 2, "height"},
+        {"<report>\n<band kind=\"detail\" height=\"nan\"/>\n</report>", 2, "height"},
+        {"<report>\n<band kind=\"detail\" height=\"inf\"/>\n</report>", 2, "height"},
+        {"<report>\n<band kind=\"detail\">\n<box x=\"-inf\"/>\n</band>\n</report>", 3, "x"},
+        {"<report>\n<page margins=\"10,nan,10,10\"/>\n</report>", 2, "页边距"},
+        {"<report>\n<page margins=\"10,10,inf,10\"/>\n</report>", 2, "页边距"},
+        {"<report>\n<page size=\"nanx40\"/>\n</report>", 2, "nanx40"},
+        {"<report>\n<page size=\"infx40\"/>\n</report>", 2, "infx40"},
+        {"<report>\n<page size=\"60x40222222222222222222222222\"/>\n</report>", 2, "60x4022"},  // written back as "-1x-1"
+        {"<report>\n<page size=\"0.0001x40\"/>\n</report>", 2, "0.0001x40"},
         {"<report>\n<band kind=\"detail\">\n<barcode type=\"pdf999\" value=\"1\"/>\n</band>\n</report>", 3, "pdf999"},
         {"<report>\n<band kind=\"title\" columns=\"3\" columnWidth=\"70\"/>\n</report>", 2, "分栏"},
         {"<report>\n<band kind=\"detail\" columns=\"3\"/>\n</report>", 2, "columnWidth"},
@@ -171,6 +180,46 @@ TEST(ReportTemplateParse, MalformedTemplatesNameFileLineAndReason) {
     const ParseResult missing = loadTemplate("/nonexistent/模板.xml");
     ASSERT_FALSE(missing.ok());
     EXPECT_TRUE(missing.error.text().contains("模板.xml"));
+}
+
+// Expressions nest and grow only so far: deeper or longer ones fail like any
+// other template error (20 000 levels used to overflow the stack).
+TEST(ReportTemplateParse, ExpressionDepthAndLengthAreLimited) {
+    auto nested = [](int levels) {
+        return QStringLiteral("f(").repeated(levels) + QStringLiteral("1") + QStringLiteral(")").repeated(levels);
+    };
+    auto literal = [](int chars) { return QLatin1Char('\'') + QString(chars - 2, QLatin1Char('x')) + QLatin1Char('\''); };
+    struct Case {
+        QString expr;
+        const char* reason;  // empty: parses
+    } cases[] = {
+        {nested(kMaxExpressionDepth - 1), ""},
+        {nested(kMaxExpressionDepth), "嵌套"},
+        {nested(20000), "嵌套"},
+        {literal(kMaxExpressionLength), ""},
+        {literal(kMaxExpressionLength + 1), "超过"},
+        {literal(1000000), "超过"},
+        {QStringLiteral("主表.\"") + QString(kMaxExpressionLength, QLatin1Char('a')) + QStringLiteral("\""), "超过"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray xml = "<report>\n<band kind=\"title\" height=\"5\">\n<text>[" + c.expr.toUtf8() +
+                               "]</text>\n</band>\n</report>";
+        const ParseResult r = parseTemplate(xml, "深.xml");
+        if (!*c.reason) {
+            EXPECT_TRUE(r.ok()) << c.expr.left(60).toStdString() << ": " << r.error.text().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(r.ok()) << c.expr.left(60).toStdString();
+        EXPECT_EQ(r.error.line, 3);
+        EXPECT_TRUE(r.error.reason.contains(QString::fromUtf8(c.reason))) << r.error.text().left(200).toStdString();
+    }
+    // The deepest expression allowed evaluates (the printer recurses as deep).
+    QList<TextPart> parts;
+    QString reason;
+    ASSERT_TRUE(parseText(QLatin1Char('[') + nested(kMaxExpressionDepth - 1) + QLatin1Char(']'), parts, reason));
+    ReportData data;
+    data.functions.insert(QStringLiteral("f"), [](const QVariant& v) { return QString::number(v.toInt() + 1); });
+    EXPECT_EQ(evaluateText(parts, {}, data, 0), QString::number(kMaxExpressionDepth));
 }
 
 TEST(ReportRender, UnknownVariableIsAnErrorWithTheItemLine) {

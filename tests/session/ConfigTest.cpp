@@ -1,5 +1,6 @@
 // SysSet.ini: the profile-file layer, the first-start file, the database type
 // and the server settings with their encoded password.
+#include "admin/SystemSettings.h"
 #include "session/Base64Text.h"
 #include "session/Config.h"
 #include "session/Globals.h"
@@ -162,4 +163,103 @@ TEST(SysSetIni, ReadDefaultsAndFirstStartValues) {
     EXPECT_EQ(d.countSet, QStringLiteral("0."));
     EXPECT_EQ(d.priceSet, QStringLiteral("0.00"));
     EXPECT_FALSE(d.showZero || d.sysTip || d.ifLogin);
+}
+
+// A value with a line break or another control character must not reach the
+// file: "张三\r\n[DBSet]\r\nServerIP=…" as the default employee used to add a
+// section and a key of its own. Every such write is refused, the file keeps
+// its bytes, and the windows that save typed text say which box is wrong.
+TEST(SysSetIni, LineBreaksAndControlCharactersAreRefused) {
+    TempHome home(false);
+    ASSERT_TRUE(writeNewSysSetIfMissing());
+    QFile file(sysSetPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const QString hostile[] = {
+        QStringLiteral("张三\r\n[Servercfg]\r\nServerIP=6.6.6.6"),
+        QStringLiteral("a\nServerIP=6.6.6.6"),
+        QStringLiteral("a\rb"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("nul") + QChar(0) + QStringLiteral("x"),
+        QStringLiteral("del\x7f"),
+        QStringLiteral("nel") + QChar(0x85),
+        QStringLiteral("ls") + QChar(0x2028),
+        QStringLiteral("ps") + QChar(0x2029),
+    };
+    for (const QString& v : hostile) {
+        SCOPED_TRACE(v.toStdString());
+        EXPECT_FALSE(IniFile::isWritableValue(v));
+        EXPECT_FALSE(IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultEmp"), v));
+        // Keys and section names are checked too.
+        EXPECT_FALSE(IniFile::write(sysSetPath(), cfg::SysSet, v, QStringLiteral("1")));
+        EXPECT_FALSE(IniFile::write(sysSetPath(), v, QStringLiteral("Key"), QStringLiteral("1")));
+    }
+    for (const auto& [section, key] : {std::pair{"SysSet", "Default=Emp"}, {"SysSet", "[x"}, {"SysSet", ";x"},
+                                       {"SysSet", " "}, {"Sys]Set", "Key"}})
+        EXPECT_FALSE(IniFile::write(sysSetPath(), QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("1")))
+            << section << ' ' << key;
+    // One refused write in a batch: nothing of the batch is written.
+    IniFile batch(sysSetPath());
+    EXPECT_TRUE(batch.writeString(cfg::SysSet, QStringLiteral("DefaultCK"), QStringLiteral("总仓")));
+    EXPECT_FALSE(batch.writeString(cfg::SysSet, QStringLiteral("DefaultEmp"), QStringLiteral("a\r\nb")));
+    EXPECT_FALSE(batch.save());
+    EXPECT_TRUE(batch.errorString().contains(QStringLiteral("DefaultEmp"))) << batch.errorString().toStdString();
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_EQ(readServerSettings().serverIp, QStringLiteral("127.0.0.1"));
+
+    // The windows' saves name the box.
+    const struct {
+        ServerSettingsInput in;
+        const char* focus;
+    } server[] = {
+        {{true, "db\r\n[SysSet]", "", "9296", "sa", ""}, "edtIP"},
+        {{true, "db", "", "92\n96", "sa", ""}, "edtPort"},
+        {{true, "db", "", "9296", "s\na", ""}, "edtName"},
+        {{false, "", "KEY\r\nServerIP=6.6.6.6", "9296", "sa", ""}, "edtUkey"},
+    };
+    for (const auto& c : server) {
+        const Outcome o = saveServerSettings(c.in);
+        EXPECT_EQ(o.kind, Outcome::Warning);
+        EXPECT_EQ(o.text, QStringLiteral("服务器配置信息不能包含换行符或控制字符。"));
+        EXPECT_EQ(o.focus, QString::fromUtf8(c.focus));
+    }
+    SystemOptions options = loadSystemOptions();
+    options.autoDir = QStringLiteral("/backup\r\n[Servercfg]\r\nServerIP=6.6.6.6");
+    Outcome o = saveSystemOptions(options);
+    EXPECT_EQ(o.kind, Outcome::Warning);
+    EXPECT_EQ(o.focus, QStringLiteral("edtAutoDir"));
+    options.autoDir = QStringLiteral("/backup");
+    options.ime = QStringLiteral("fcitx\n[SysSet]");
+    EXPECT_EQ(saveSystemOptions(options).focus, QStringLiteral("cbbIME"));
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Brackets, "=" and quotes inside a value are plain text.
+    EXPECT_TRUE(IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultEmp"), QStringLiteral("张三 [x]=y;z")));
+    EXPECT_EQ(readSysSettings().defaultEmp, QStringLiteral("张三 [x]=y;z"));
+}
+
+// The stored server password is GBK: a character GBK lacks ("pw😀" became
+// "pw?") is refused with a message instead of being changed.
+TEST(ServerSettings, PasswordGbkCannotHoldIsRefused) {
+    TempHome home(false);
+    for (const QString& pw : {QStringLiteral("pw😀"), QStringLiteral("𠀀字"), QStringLiteral("emoji 🙂 only")}) {
+        EXPECT_FALSE(CanEncodeBase64Text(pw)) << pw.toStdString();
+        const Outcome o = saveServerSettings({true, "db", "", "9296", "sa", pw});
+        EXPECT_EQ(o.kind, Outcome::Warning);
+        EXPECT_EQ(o.focus, QStringLiteral("edtPwd"));
+    }
+    EXPECT_FALSE(QFile::exists(sysSetPath()));
+    for (const QString& pw : {QString(), QStringLiteral("pw"), QStringLiteral("密码①")}) {
+        EXPECT_TRUE(CanEncodeBase64Text(pw)) << pw.toStdString();
+        ASSERT_EQ(saveServerSettings({true, "db", "", "9296", "sa", pw}).kind, Outcome::Info);
+        EXPECT_EQ(readServerSettings().password, pw);
+    }
 }

@@ -75,6 +75,26 @@ TEST_P(LoginTest, Checks) {
     EXPECT_FALSE(names.contains(QStringLiteral("停用员")));
 }
 
+// An operator whose hash is of the earlier kind (PBKDF2, 20 000 rounds) logs
+// in as before; the login stores an Argon2id hash in its place.
+TEST_P(LoginTest, EarlierHashIsReplacedAtTheNextLogin) {
+    // PBKDF2-HMAC-SHA256 of "Old.1", salt "saltsaltsaltsalt", 20 000 rounds.
+    const QString old = QStringLiteral(
+        "pbkdf2-sha256$20000$c2FsdHNhbHRzYWx0c2FsdA==$vhmMg/8+nIgvZu0FjCHjyi7rV7VLXJXpnHbPzti1wg0=");
+    db().exec(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:p WHERE UserCode='u1'"), {{QStringLiteral(":p"), old}});
+    auto stored = [&] {
+        return db().scalar(QStringLiteral("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode='u1'")).toString();
+    };
+    EXPECT_TRUE(CheckLogin(db(), QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("old.1")).failed());
+    EXPECT_EQ(stored(), old);  // a wrong password changes nothing
+    EXPECT_FALSE(CheckLogin(db(), QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("Old.1")).failed());
+    const QString upgraded = stored();
+    EXPECT_TRUE(upgraded.startsWith(QStringLiteral("$argon2id$"))) << upgraded.toStdString();
+    EXPECT_TRUE(verifyPassword(QStringLiteral("Old.1"), upgraded));
+    EXPECT_FALSE(CheckLogin(db(), QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("Old.1")).failed());
+    EXPECT_EQ(stored(), upgraded);  // a current hash stays
+}
+
 TEST_P(LoginTest, SuccessfulLoginIsRememberedAndLogged) {
     CompleteLogin(db(), QStringLiteral(" u1 "), QStringLiteral("张三"), QStringLiteral(" Pass1 "));
     EXPECT_EQ(gUserCode, QStringLiteral("u1"));
