@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -15,10 +16,18 @@ namespace {
 // over a million lines equals decimal arithmetic. The result is a number (an
 // integer when whole, else the double nearest to the exact decimal, which
 // reads back as that decimal), so it sorts and compares as one.
+// SQLite's aggregate memory is only 8-byte aligned, so the 128-bit total is
+// copied in and out rather than used in place.
 struct ExactSum {
-    __int128 total = 0;
-    bool any = false;
+    unsigned char total[sizeof(__int128)];
+    bool any;
 };
+
+__int128 totalOf(const ExactSum* acc) {
+    __int128 v;
+    std::memcpy(&v, acc->total, sizeof v);
+    return v;
+}
 
 void xsumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* acc = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
@@ -30,7 +39,8 @@ void xsumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
         const double d = sqlite3_value_double(argv[0]) * 10000.0;
         units = static_cast<__int128>(std::nearbyint(d));  // ties to even under the default mode
     }
-    acc->total += units;
+    const __int128 total = totalOf(acc) + units;
+    std::memcpy(acc->total, &total, sizeof total);
     acc->any = true;
 }
 
@@ -40,7 +50,7 @@ void xsumFinal(sqlite3_context* ctx) {
         sqlite3_result_null(ctx);
         return;
     }
-    const __int128 v = acc->total;
+    const __int128 v = totalOf(acc);
     if (v % 10000 == 0 && v / 10000 <= INT64_MAX && v / 10000 >= INT64_MIN) {
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v / 10000));
         return;

@@ -3,6 +3,7 @@
 #include "bills/BillKinds.h"
 #include "data/Fixed4.h"
 #include "support/AdminRun.h"
+#include "session/AccountSets.h"
 #include "support/TestDb.h"
 
 #include <QJsonArray>
@@ -46,9 +47,15 @@ protected:
     }
     // The account set itself, to look at what the commands stored.
     const Database& db() {
+        if (!db_.isOpen() && server_) {
+            // A server set lives in the database its list row names.
+            AccountSetList list = AccountSetList::openServer(*testServer(), uniqueName(QStringLiteral("list")));
+            const QString database = list.serverDatabaseOf(name_);
+            list.close();
+            db_ = Database::openPostgres(*testServer(), database, uniqueName(QStringLiteral("look")));
+        }
         if (!db_.isOpen())
-            db_ = server_ ? Database::openPostgres(*testServer(), name_, uniqueName(QStringLiteral("look")))
-                          : Database::openExistingSqlite(home_->path() + QStringLiteral("data/") + name_ + QStringLiteral(".MDB"),
+            db_ = Database::openExistingSqlite(home_->path() + QStringLiteral("data/") + name_ + QStringLiteral(".MDB"),
                                                          uniqueName(QStringLiteral("look")));
         return db_;
     }
