@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString key = QString::fromUtf8(parts.value(2));
     const bool exact = flags & 4;
 
-    SearchCondition c;
+    SqlText c;
     try {
         BuildSearchCondition(field, key, exact, c);
     } catch (const std::invalid_argument&) {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const QString col = field.FEnName;
-    if (c.where.isEmpty()) {
+    if (c.sql.isEmpty()) {
         FUZZ_CHECK(c.params.isEmpty());
         return 0;
     }
@@ -59,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               QStringLiteral(" WHERE %1 = CAST(:kValue AS NUMERIC)").arg(col),
                               QStringLiteral(" WHERE %1 = :kValue").arg(col),
                               QStringLiteral(" WHERE %1 LIKE :kValue ESCAPE '\\'").arg(col)};
-    FUZZ_CHECK(std::find(std::begin(shapes), std::end(shapes), c.where) != std::end(shapes));
-    if (c.where == shapes[2]) FUZZ_CHECK(c.params.value(QStringLiteral(":kValue")).toString() == key.trimmed());
-    if (c.where == shapes[3]) {
+    FUZZ_CHECK(std::find(std::begin(shapes), std::end(shapes), c.sql) != std::end(shapes));
+    if (c.sql == shapes[2]) FUZZ_CHECK(c.params.value(QStringLiteral(":kValue")).toString() == key.trimmed());
+    if (c.sql == shapes[3]) {
         QString literal;
         FUZZ_CHECK(literalOfContains(c.params.value(QStringLiteral(":kValue")).toString(), &literal));
         FUZZ_CHECK(literal == key.trimmed());
     }
-    FUZZ_CHECK(ListSql(QStringLiteral("SELECT * FROM T"), c).endsWith(c.where));
+    FUZZ_CHECK(ListSql(QStringLiteral("SELECT * FROM T"), c).endsWith(c.sql));
     return 0;
 }

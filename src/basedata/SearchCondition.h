@@ -4,7 +4,7 @@
 // placeholders and the values bound to them; the text is either empty (the
 // whole list) or starts with " WHERE ". Field names come only from the
 // windows' own declarations and are checked to be plain identifiers.
-#include "data/Database.h"
+#include "data/SqlText.h"
 #include "data/Outcome.h"
 
 #include <QList>

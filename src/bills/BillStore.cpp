@@ -312,6 +312,27 @@ Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options
 
 namespace {
 
+// Why a stock bill's warehouses cannot take it, or empty: each must exist
+// (one may have been deleted since the bill was begun), and a transfer's two
+// must differ.
+QString warehouseFault(const Database& db, const BillKind& k, int warehouse, int from) {
+    if (!k.movesStock()) return {};
+    const bool transfer = !k.fromWarehouseColumn.isEmpty();
+    if (transfer && warehouse == from) return QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。");
+    for (const int id : transfer ? QList<int>{warehouse, from} : QList<int>{warehouse}) {
+        if (!db.exec(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), id}}).next())
+            return QStringLiteral("仓库（编号%1）已不存在，请重新选择。").arg(id);
+    }
+    return {};
+}
+
+QString warehouseFault(const Database& db, const Bill& b) {
+    const BillKind& k = *b.kind;
+    if (!k.movesStock() || !b.header.contains(k.warehouseColumn)) return {};
+    return warehouseFault(db, k, b.value(k.warehouseColumn).toInt(),
+                          k.fromWarehouseColumn.isEmpty() ? 0 : b.value(k.fromWarehouseColumn).toInt());
+}
+
 Outcome saveFailed(const BillKind& k, const QString& message) {
     return Outcome::warning(k.texts.saveFailPrefix.isEmpty() ? QString() : k.texts.saveFailPrefix + message);
 }
@@ -325,8 +346,9 @@ Outcome SaveNewBill(const Database& db, const Bill& b, QString* storedCode, bool
     for (const BillLine& l : b.lines)
         if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
     try {
-        QString code;
+        QString code, refused;
         inTransaction(db, [&] {
+            if (!(refused = warehouseFault(db, b)).isEmpty()) return;
             code = keepNumber && !b.code().isEmpty() ? b.code()
                                                      : DrawBillCode(db, QLatin1String(k.table), kBillCode, QLatin1String(k.prefix));
             QStringList columns{kBillCode};
@@ -352,6 +374,7 @@ Outcome SaveNewBill(const Database& db, const Bill& b, QString* storedCode, bool
             InsertRows(db, QLatin1String(k.table), columns, {values});
             insertLines(db, k, code, lines);
         });
+        if (!refused.isEmpty()) return Outcome::warning(refused);
         if (storedCode) *storedCode = code;
         return Outcome::ok();
     } catch (const DbError& e) {
@@ -367,7 +390,9 @@ Outcome SaveEditedBill(const Database& db, const Bill& b) {
         if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
     try {
         bool refused = false;
+        QString fault;
         inTransaction(db, [&] {
+            if (!(fault = warehouseFault(db, b)).isEmpty()) return;
             // The stored lines the bill does not hold stay and count in the totals.
             QList<BillLine> all = lines;
             for (const BillLine& stored : storedLines(db, k, code)) {
@@ -401,6 +426,7 @@ Outcome SaveEditedBill(const Database& db, const Bill& b) {
                 insertLines(db, k, code, lines);
             }
         });
+        if (!fault.isEmpty()) return Outcome::warning(fault);
         if (refused) return Outcome::warning(k.texts.cannotEdit);
         return Outcome::ok();
     } catch (const DbError& e) {
@@ -499,15 +525,30 @@ StateChange changeState(const Database& db, const BillKind& kind, const QString&
                                {QStringLiteral(":to"), audit}, {QStringLiteral(":man"), db.session().userName}};
             if (!audit && !kind.settlementLines.isEmpty())
                 guard += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE BusBillCode = :code)").arg(kind.settlementLines);
+            // The warehouses posted to still exist, and a transfer's two differ.
+            for (const QString& column : {kind.warehouseColumn, kind.fromWarehouseColumn})
+                if (kind.movesStock() && !column.isEmpty())
+                    guard += QStringLiteral(" AND EXISTS (SELECT 1 FROM ZlCKInfo w WHERE w.ID = %1.%2)").arg(QLatin1String(kind.table), column);
+            if (kind.movesStock() && !kind.fromWarehouseColumn.isEmpty())
+                guard += QStringLiteral(" AND %1 <> %2").arg(kind.warehouseColumn, kind.fromWarehouseColumn);
             QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET IsSH = :to, SHMan = :man WHERE %2 RETURNING %3")
                                       .arg(QLatin1String(kind.table), guard, returning.join(QStringLiteral(", "))),
                                   params);
             if (!q.next()) {
-                QSqlQuery state = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
+                QSqlQuery state = db.exec(QStringLiteral("SELECT IsSH, %2 FROM %1 WHERE BillCode = :code")
+                                              .arg(QLatin1String(kind.table), returning.join(QStringLiteral(", "))),
                                           {{QStringLiteral(":code"), code}});
-                if (!state.next()) out.result = StateChange::Missing;
-                else if (state.value(0).toBool() == audit) out.result = StateChange::Unchanged;
-                else out.result = StateChange::Settled;
+                if (!state.next()) {
+                    out.result = StateChange::Missing;
+                } else if (state.value(0).toBool() == audit) {
+                    out.result = StateChange::Unchanged;
+                } else if (const QString fault = warehouseFault(db, kind, state.value(1).toInt(), state.value(2).toInt());
+                           !fault.isEmpty()) {
+                    out.result = StateChange::Failed;
+                    out.error = fault;
+                } else {
+                    out.result = StateChange::Settled;
+                }
                 return;
             }
             const int warehouse = q.value(0).toInt(), from = q.value(1).toInt();

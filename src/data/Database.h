@@ -11,6 +11,7 @@
 // one after ";" is refused by the server). Results are read whole into the
 // client, so any number of them can be open at once on one connection.
 #include "data/Session.h"
+#include "data/SqlText.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -50,14 +51,6 @@ public:
 private:
     QString message_;
     QString nativeCode_;
-};
-
-// A statement (or a part of one, such as a " WHERE …" condition) and the
-// values of its placeholders, as the core hands queries to lists and pickers.
-struct SqlText {
-    QString sql;
-    QVariantMap params;
-    bool isEmpty() const { return sql.isEmpty(); }
 };
 
 class Database {

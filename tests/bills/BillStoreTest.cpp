@@ -189,6 +189,28 @@ TEST_P(BillStoreTest, GuardedStateChangesAndDeletes) {
     }
 }
 
+// A stock bill's warehouses must exist when it is saved and when it is
+// audited, and a transfer's two must differ, whatever happened meanwhile.
+TEST_P(BillStoreTest, WarehousesAreCheckedAtSaveAndAudit) {
+    const BillKind& transfer = billKind(BillKindId::CKDB);
+    EXPECT_EQ(bills::SaveNewBill(db(), makeBill(BillKindId::CKDB, ck1, {{QStringLiteral("P1"), "1", "1"}}, ck1)).text,
+              QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。"));
+    const QString code = save(makeBill(BillKindId::CKDB, ck1, {{QStringLiteral("P1"), "1", "1"}}, ck2));
+    db().exec(QStringLiteral("UPDATE CKDB SET OutCK = InCK"));
+    bills::StateChange c = bills::AuditBill(db(), transfer, code);
+    EXPECT_EQ(c.result, bills::StateChange::Failed);
+    EXPECT_EQ(c.error, QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。"));
+    const int gone = addWarehouse(QStringLiteral("临时仓"));
+    db().exec(QStringLiteral("UPDATE CKDB SET OutCK = :k"), {{QStringLiteral(":k"), gone}});
+    db().exec(QStringLiteral("DELETE FROM ZlCKInfo WHERE ID = :k"), {{QStringLiteral(":k"), gone}});
+    c = bills::AuditBill(db(), transfer, code);
+    EXPECT_EQ(c.error, QStringLiteral("仓库（编号%1）已不存在，请重新选择。").arg(gone));
+    EXPECT_FALSE(bills::LoadBill(db(), transfer, code)->header.value(QStringLiteral("IsSH")).toBool());
+    EXPECT_EQ(bills::SaveNewBill(db(), makeBill(BillKindId::SXCH, gone, {{QStringLiteral("P1"), "1", "1"}})).text,
+              QStringLiteral("仓库（编号%1）已不存在，请重新选择。").arg(gone));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toInt(), 0);
+}
+
 // Random saves, audits, un-audits and deletes over a few products and two
 // warehouses: after every step each stock count is the sum of the audited
 // bills' signed quantities, and an audit followed by its un-audit restores
