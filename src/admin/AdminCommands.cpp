@@ -48,6 +48,9 @@ const char* const kUsage =
     "                               SXCH, SXTH, SPRK, SPCK, KCPD or CKDB\n"
     "  bill audit|unaudit|delete|show KIND NAME NUMBER\n"
     "                               audit, cancel the audit of, delete or print (as JSON) a stored bill\n"
+    "  import-terminal NAME FILE --warehouse ID [--separator comma|tab]\n"
+    "                               read a stock-taking terminal's file (barcode and count per line)\n"
+    "                               into a new stock-take bill of the warehouse and print its number\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -76,7 +79,8 @@ Args parse(const QStringList& args) {
     static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
                                        "--port", "--user", "--server-password-env", "--products",
                                        "--partners", "--employees", "--warehouses", "--bill-lines",
-                                       "--bill", "--pdf", "--sql", "--from", "--to", "--template"};
+                                       "--bill", "--pdf", "--sql", "--from", "--to", "--template",
+                                       "--warehouse", "--separator"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -267,6 +271,11 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
     return 0;
 }
 
+int importTerminal(const Args& a, const Database& db, QTextStream& out, QTextStream& err) {
+    return RunImportTerminal(a.positional[1], a.option("warehouse")->toInt(), a.option("separator") == QStringLiteral("tab"), db,
+                             out, err);
+}
+
 // Runs `command` on the local account set `name`; 1 when the list has no such set.
 int onLocalSet(const AccountSetList& list, const QString& name, const char* connection, QTextStream& err,
                const std::function<int(const Database&)>& command) {
@@ -316,6 +325,8 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         db.close();
     } else if (a.command == QLatin1String("bill")) {
         rc = onLocalSet(list, a.positional[2], "bill", err, [&](const Database& db) { return RunBillCommand(a.positional, db, out, err); });
+    } else if (a.command == QLatin1String("import-terminal")) {
+        rc = onLocalSet(list, a.positional[0], "import", err, [&](const Database& db) { return importTerminal(a, db, out, err); });
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
@@ -347,7 +358,8 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("demo") && !(size = demoSize(a, err))) return 2;
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
     int rc = 0;
-    if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill")) {
+    if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill") ||
+        a.command == QLatin1String("import-terminal")) {
         // Only a listed set, through the database its row names.
         const int at = a.command == QLatin1String("print") ? 1 : a.command == QLatin1String("bill") ? 2 : 0;
         const QString name = a.positional[at].trimmed();
@@ -359,6 +371,7 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
         }
         Database db = Database::openPostgres(*server, database, a.command);
         if (a.command == QLatin1String("bill")) rc = RunBillCommand(a.positional, db, out, err);
+        else if (a.command == QLatin1String("import-terminal")) rc = importTerminal(a, db, out, err);
         else rc = size ? addDemo(db, name, *size, out, err) : printReport(a, db, out, err);
         db.close();
         return rc;
@@ -395,7 +408,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -405,6 +418,14 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             if (const int rc = needName(a, err)) return rc;
         } else if (a.command == QLatin1String("bill")) {
             if (const int rc = CheckBillArguments(a.positional, err)) return rc;
+        } else if (a.command == QLatin1String("import-terminal")) {
+            bool ok = false;
+            const int ck = a.option("warehouse").value_or(QString()).toInt(&ok);
+            const QString sep = a.option("separator").value_or(QStringLiteral("comma"));
+            if (a.positional.size() != 2 || !ok || ck <= 0 || (sep != u"comma" && sep != u"tab")) {
+                err << "jxc-admin: import-terminal needs NAME FILE --warehouse ID [--separator comma|tab]\n";
+                return 2;
+            }
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";

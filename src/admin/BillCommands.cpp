@@ -2,6 +2,7 @@
 
 #include "admin/Operators.h"
 #include "bills/BillStore.h"
+#include "bills/StockTake.h"
 #include "data/DataServices.h"
 #include "data/Schema.h"
 
@@ -315,5 +316,51 @@ int RunBillCommand(const QStringList& words, const Database& db, QTextStream& ou
         if (o.failed()) return refused(o.text, err);
     }
     if (!o.text.isEmpty()) out << o.text << '\n';
+    return 0;
+}
+
+int RunImportTerminal(const QString& fileName, int warehouse, bool tab, const Database& db, QTextStream& out,
+                      QTextStream& err) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        err << "jxc-admin: cannot read " << fileName << "\n";
+        return 1;
+    }
+    const stocktake::TerminalFile read =
+        stocktake::ReadTerminalFile(f.read(4 * 1024 * 1024), tab ? stocktake::Separator::Tab : stocktake::Separator::Comma);
+    if (!read.error.isEmpty()) {
+        err << "jxc-admin: " << read.error << "\n";
+        return 1;
+    }
+    if (read.leftOut > 0) err << "jxc-admin: " << read.leftOut << " lines past the first " << stocktake::kTerminalRows << " were left out\n";
+    db.setSession({QStringLiteral("admin"), QStringLiteral("超级管理员")});
+    const stocktake::CountLines lines = stocktake::CountLinesFromTerminal(db, warehouse, read.rows);
+    for (const QString& b : lines.notFound) err << "jxc-admin: barcode " << b << " has no stock row in warehouse " << warehouse << "\n";
+    if (!lines.leftOver.isEmpty())
+        err << "jxc-admin: a bill holds " << stocktake::kBillRows << " lines; not taken: " << lines.leftOver.join(QStringLiteral(", ")) << "\n";
+    Bill b;
+    b.kind = &billKind(BillKindId::KCPD);
+    b.header = {{QStringLiteral("dDate"), QDate::currentDate().toString(Qt::ISODate)},
+                {QStringLiteral("PDMan"), db.session().userName},
+                {QStringLiteral("PDNote"), QStringLiteral("盘点机数据导入")},
+                {QStringLiteral("CKid"), warehouse}};
+    for (const stocktake::CountLines::Line& l : lines.lines) {
+        BillLine line;
+        line.sh = l.row + 1;
+        line.values = {{QStringLiteral("SpCode"), l.product.code},       {QStringLiteral("SpName"), l.product.name},
+                       {QStringLiteral("SpColor"), l.product.color},     {QStringLiteral("SpKg"), l.product.spec},
+                       {QStringLiteral("SpDw"), l.product.unit},         {QStringLiteral("SpNote"), l.product.note},
+                       {QStringLiteral("SpPDQty"), l.counted.toString()}, {QStringLiteral("SpSysQty"), l.product.system.toString()},
+                       {QStringLiteral("SpQty"), (l.counted - l.product.system).toString()}};
+        b.lines << line;
+    }
+    Outcome o = bills::CheckBill(db, b, {});
+    QString code;
+    if (!o.failed()) o = bills::SaveNewBill(db, b, &code);
+    if (o.failed()) {
+        err << "jxc-admin: " << o.text << "\n";
+        return 1;
+    }
+    out << code << "\n";
     return 0;
 }

@@ -18,3 +18,10 @@ int CheckBillArguments(const QStringList& words, QTextStream& err);
 // code: 0 done, 1 refused by the bill store or a bad file (the message on
 // stderr). Throws DbError.
 int RunBillCommand(const QStringList& words, const Database& db, QTextStream& out, QTextStream& err);
+
+// jxc-admin import-terminal NAME FILE --warehouse ID [--separator comma|tab]:
+// reads a stock-taking terminal's file into a new stock-take bill of
+// warehouse `warehouse`, as the stock-take window's import does, and prints
+// its number. 1 with the reason when the file or the bill is refused.
+int RunImportTerminal(const QString& fileName, int warehouse, bool tab, const Database& db, QTextStream& out,
+                      QTextStream& err);

@@ -86,6 +86,38 @@ protected:
     int files_ = 0;
 };
 
+// A terminal file becomes a stock-take bill of the warehouse: known barcodes
+// with a stock row counted (repeats merged), the others named on stderr.
+TEST_P(BillCommandsTest, ImportTerminalMakesAStockTake) {
+    demo({QStringLiteral("--products"), QStringLiteral("3"), QStringLiteral("--partners"), QStringLiteral("1"),
+          QStringLiteral("--warehouses"), QStringLiteral("1"), QStringLiteral("--bill-lines"), QStringLiteral("20")});
+    const int ck = warehouses().value(0);
+    db().exec(QStringLiteral("DELETE FROM StockInfo"));
+    db().exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount) VALUES (:k, 'S00001', 5), (:k, 'S00002', 1)"),
+              {{QStringLiteral(":k"), ck}});
+    const QString sn1 = db().scalar(QStringLiteral("SELECT SpSN FROM ZlSpInfo WHERE SpCode = 'S00001'")).toString();
+    const QString sn2 = db().scalar(QStringLiteral("SELECT SpSN FROM ZlSpInfo WHERE SpCode = 'S00002'")).toString();
+    const QString sn3 = db().scalar(QStringLiteral("SELECT SpSN FROM ZlSpInfo WHERE SpCode = 'S00003'")).toString();
+    const QString path = file((sn1 + QStringLiteral("\t3\r\n") + sn3 + QStringLiteral("\t1\r\n") + sn1 + QStringLiteral("\t4\r\n") + sn2 +
+                               QStringLiteral("\t1\r\n")).toUtf8());
+    const QStringList args{QStringLiteral("import-terminal"), name_, path, QStringLiteral("--warehouse"), QString::number(ck),
+                           QStringLiteral("--separator"), QStringLiteral("tab")};
+    const AdminRun r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().startsWith(QStringLiteral("PD."))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(sn3)) << r.err.toStdString();
+    QSqlQuery q = db().exec(QStringLiteral("SELECT SpCode, SpPDQty, SpSysQty, SpQty, Sh FROM KCPD_2 ORDER BY Sh"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("S00001"));
+    EXPECT_EQ(Fixed4::fromVariant(q.value(1))->toString(), QStringLiteral("7"));  // 3 + 4
+    EXPECT_EQ(Fixed4::fromVariant(q.value(3))->toString(), QStringLiteral("2"));  // 7 − 5
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("S00002"));
+    EXPECT_EQ(q.value(4).toInt(), 4);  // the file's fourth line
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(run({QStringLiteral("import-terminal"), name_, path}).code, 2);  // no warehouse
+}
+
 // Every stock kind is added, audited, un-audited and deleted through the
 // commands, and its audit moves the stock its way.
 TEST_P(BillCommandsTest, EveryStockKindThroughTheCommands) {
