@@ -82,6 +82,10 @@ protected:
 // (never a row without its file or database); after a clean-up an unlisted
 // one has left nothing behind. Returns whether the set is listed.
 bool checkAfterKill(const AccountSetList& l, const QString& name, bool serverSide) {
+    // Held first: other tests' jxc-admin runs on the same server clean up
+    // under the same hold, so the list does not change while it is read.
+    const AccountSetList::Hold hold = l.hold(60000);
+    EXPECT_TRUE(hold.held());
     const bool isListed = l.isRegistered(name);
     if (isListed) {
         Database set = serverSide ? Database::openPostgres(*testServer(), l.serverDatabaseOf(name), uniqueName("k"))
@@ -90,8 +94,6 @@ bool checkAfterKill(const AccountSetList& l, const QString& name, bool serverSid
                                                              "WHERE UserCode='admin'")).toString()));
         set.close();
     }
-    const AccountSetList::Hold hold = l.hold(60000);
-    EXPECT_TRUE(hold.held());
     l.recover(hold);
     if (serverSide) {
         // Under the hold no other process is half-way: every generated
