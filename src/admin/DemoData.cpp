@@ -4,6 +4,7 @@
 
 #include "data/DataServices.h"
 #include "data/Fixed4.h"
+#include "data/LookupLists.h"
 #include "session/Globals.h"
 
 #include <QDateTime>
@@ -17,6 +18,11 @@ const QStringList kGoods = {"螺丝刀", "扳手", "电钻", "胶带", "插座",
                             "手套", "口罩", "纸巾", "笔记本", "签字笔", "文件夹", "订书机", "计算器", "鼠标", "键盘"};
 const QStringList kSpecs = {"小号", "中号", "大号", "10mm", "20mm", "A4", "500g", "1kg", "红色款", "标准型"};
 const QStringList kUnits = {"个", "把", "盒", "包", "卷", "米", "箱", "台"};
+const QStringList kColours = {"黑色", "白色", "红色", "蓝色", "灰色", "银色"};
+const QStringList kBrands = {"华丰", "金鹰", "东方", "长城", "宏达", "永兴"};
+const QStringList kInOutTypes = {"赠品入库", "借用归还", "报损出库", "领用出库", "样品出库"};
+const QStringList kSettlements = {"现金", "银行转账", "支票", "微信支付", "支付宝"};
+const QStringList kFeeTypes = {"运输费", "房租", "水电费", "办公费", "差旅费", "工资"};
 const QStringList kCities = {"上海", "北京", "广州", "深圳", "杭州", "南京", "苏州", "成都", "武汉", "西安"};
 const QStringList kTrades = {"商贸", "五金", "电器", "建材", "文具", "贸易", "实业", "科技"};
 const QStringList kSurnames = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
@@ -139,6 +145,20 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
     const QList<int> cusClasses = classIds("ZlCustomClass");
     const QList<int> empClasses = classIds("ZlEmployeeClass");
 
+    // The lookup lists, as an operator would have filled them; values the set
+    // already holds are kept once.
+    const std::pair<int, const QStringList*> lookups[] = {
+        {LookupColour, &kColours},       {LookupBrand, &kBrands},     {LookupSpec, &kSpecs}, {LookupInOutType, &kInOutTypes},
+        {LookupSettlement, &kSettlements}, {LookupUnit, &kUnits}, {LookupFeeType, &kFeeTypes}};
+    for (const auto& [type, values] : lookups) {
+        const QStringList have = LookupValues(db, type);
+        const LookupKind& kind = lookupKind(type);
+        QList<QVariantList> missing;
+        for (const QString& v : *values)
+            if (!have.contains(v, Qt::CaseInsensitive)) missing.append({v});
+        if (!missing.isEmpty()) InsertRows(db, QLatin1String(kind.table), {QLatin1String(kind.column)}, missing);
+    }
+
     QList<QVariantList> rows;
     for (int i = 1; i <= size.warehouses; ++i)
         rows.append({QStringLiteral("%1号仓库").arg(i), QStringLiteral("仓管员%1").arg(i), now, now, oper, true});
@@ -185,7 +205,7 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
             });
     batched(size.products, QStringLiteral("ZlSpInfo"),
             {"SpCode", "SpName", "SpKg", "ClassID", "SpDw", "SpPrice", "SpOutPrice", "SpCount", "InputDate",
-             "LastModDate", "OperMan", "SpState", "SpLow", "SpHi", "SpSN", "IMCode"},
+             "LastModDate", "OperMan", "SpState", "SpLow", "SpHi", "SpSN", "IMCode", "SpColor", "SpPinPai"},
             [&](int i) -> QVariantList {
                 const QString name = pick(kMakers, rng.generate()) + pick(kGoods, rng.generate());
                 const Fixed4 price = Fixed4::fromRaw(10000 + qint64(rng.bounded(5000000)));  // 1 … 501
@@ -194,7 +214,7 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
                         spClasses[i % spClasses.size()], pick(kUnits, rng.generate()), price.toVariant(),
                         sale.toVariant(), 0, now, now, oper, i % 50 ? QStringLiteral("启用") : QStringLiteral("停用"),
                         i % 7 ? 0 : 10, i % 11 ? 0 : 500, QStringLiteral("69%1").arg(qint64(1000000000) + i, 11, 10, QLatin1Char('0')),
-                        MakeIMCode(name).left(20)};
+                        MakeIMCode(name).left(20), pick(kColours, rng.generate()), pick(kBrands, rng.generate())};
             });
     addDemoBills(db, size.billLines, rng, report);
     tx.commit();

@@ -32,10 +32,11 @@ public:
     }
 };
 
-QLineEdit* companyEdit(QWidget* parent, const char* name) {
+// Limits fit the printed bill heads and the main window's caption.
+QLineEdit* companyEdit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setMaxLength(255);  // the columns' width
+    e->setMaxLength(maxLength);
     return e;
 }
 
@@ -111,15 +112,15 @@ void TfrmSysSet::Execute(const Database& db, QWidget* parent) {
 QWidget* TfrmSysSet::makeCompanyTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsCompany"));
-    edtCompanyName = companyEdit(page, "edtCompanyName");
-    edtCompanyAddr = companyEdit(page, "edtCompanyAddr");
-    edtCompanyMan = companyEdit(page, "edtCompanyMan");
-    edtCompanyPhone = companyEdit(page, "edtCompanyPhone");
-    edtCompanyFax = companyEdit(page, "edtCompanyFax");
-    edtCompanyEMail = companyEdit(page, "edtCompanyEMail");
-    edtCompanyYB = companyEdit(page, "edtCompanyYB");
-    edtCompanyUrl = companyEdit(page, "edtCompanyUrl");
-    edtCompanyNote = companyEdit(page, "edtCompanyNote");
+    edtCompanyName = companyEdit(page, "edtCompanyName", 60);
+    edtCompanyAddr = companyEdit(page, "edtCompanyAddr", 100);
+    edtCompanyMan = companyEdit(page, "edtCompanyMan", 30);
+    edtCompanyPhone = companyEdit(page, "edtCompanyPhone", 40);
+    edtCompanyFax = companyEdit(page, "edtCompanyFax", 40);
+    edtCompanyEMail = companyEdit(page, "edtCompanyEMail", 80);
+    edtCompanyYB = companyEdit(page, "edtCompanyYB", 10);
+    edtCompanyUrl = companyEdit(page, "edtCompanyUrl", 100);
+    edtCompanyNote = companyEdit(page, "edtCompanyNote", 200);
 
     // Name, address, web site and description take the whole width; the short
     // ones go two to a row.

@@ -71,6 +71,7 @@ void TfrmBaseBaseInfoInput::Save() {
     if (FOpt == otAdd) {
         try {
             if (SaveNewRecord()) {
+                ++m_added;
                 InfoBox(QStringLiteral("保存成功，可继续录入下笔记录。"));
                 StartNextRecord();
             }

@@ -40,6 +40,16 @@ public:
     // (the category dialog, tests).
     static std::function<std::optional<QString>(QWidget* parent, const QString& table)> pickClass;
 
+    // Records stored since the dialog opened.
+    int addedCount() const { return m_added; }
+    // Opens a Dialog to add records; true when at least one was stored.
+    template <class Dialog>
+    static bool AddNew(QWidget* parent) {
+        Dialog dlg(parent);
+        dlg.AddRecord();
+        return dlg.addedCount() > 0;
+    }
+
 protected:
     // After the boxes were emptied for the next record (automatic codes).
     virtual void NewRecordStarted() {}
@@ -66,4 +76,7 @@ protected:
     // Shows a failed check or save (a question answered no has no text),
     // focuses its control and opens `stateList` when that is the one.
     void ShowOutcomeAndFocus(const Outcome& o, QComboBox* stateList);
+
+private:
+    int m_added = 0;
 };

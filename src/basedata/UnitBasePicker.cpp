@@ -158,9 +158,11 @@ void TfrmBasePicker::setAddAction(std::function<bool(QWidget*)> add, const QStri
 bool TfrmBasePicker::showList(const SqlText& query) {
     try {
         DBGrid->setQuery(m_db, query.sql, query.params);
+        m_listed = true;
         return true;
     } catch (const DbError& e) {
-        ErrorBox(e.message());
+        // The first list failing means the picker has no data source at all.
+        ErrorBox(m_listed ? e.message() : QStringLiteral("连接数据源失败，请重试。\n") + e.message());
         return false;
     }
 }

@@ -89,6 +89,7 @@ private:
     QString m_lastSearch;
     bool m_shownOnce = false;
     std::function<bool(QWidget*)> m_add;
+    bool m_listed = false;  // a list was shown once
 };
 
 // Fills a tree with the root "所有类别" and the categories of `table` below

@@ -73,12 +73,6 @@ TfrmEditCustom::TfrmEditCustom(QWidget* parent) : TfrmBaseBaseInfoInput(parent) 
     connect(btnEditCode, &QPushButton::clicked, this, &TfrmEditCustom::RenameCode);
 }
 
-bool TfrmEditCustom::AddNew(QWidget* parent) {
-    TfrmEditCustom dlg(parent);
-    dlg.AddRecord();
-    return dlg.addedCount() > 0;
-}
-
 void TfrmEditCustom::fillAutoCode() {
     if (!FillAutoCode(btnAutoCode, edtName, [] { return partners::NextCode(dm->ADOCon); })) edtCode->setFocus();
 }
@@ -199,7 +193,6 @@ bool TfrmEditCustom::SaveNewRecord() {
         ShowOutcomeAndFocus(o, cbbState);
         return false;
     }
-    ++m_added;
     return true;
 }
 

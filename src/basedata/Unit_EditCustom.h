@@ -41,10 +41,6 @@ public:
     void RenameCode();
     void ChooseClass();
 
-    // Partners stored since the dialog opened.
-    int addedCount() const { return m_added; }
-    // Opens the dialog to add partners; true when at least one was stored.
-    static bool AddNew(QWidget* parent);
 
 protected:
     void NewRecordStarted() override;
@@ -56,5 +52,4 @@ private:
     void fillAutoCode();
 
     QString m_code;  // the partner being edited or shown
-    int m_added = 0;
 };

@@ -76,12 +76,6 @@ TfrmEditSp::TfrmEditSp(QWidget* parent) : TfrmBaseBaseInfoInput(parent) {
     connect(btnEditCode, &QPushButton::clicked, this, &TfrmEditSp::RenameCode);
 }
 
-bool TfrmEditSp::AddNew(QWidget* parent) {
-    TfrmEditSp dlg(parent);
-    dlg.AddRecord();
-    return dlg.addedCount() > 0;
-}
-
 void TfrmEditSp::fillAutoCode() {
     if (!FillAutoCode(btnAutoCode, edtName, [] { return products::NextCode(dm->ADOCon); })) edtCode->setFocus();
 }
@@ -215,7 +209,6 @@ bool TfrmEditSp::SaveNewRecord() {
         ShowOutcomeAndFocus(o, cbbState);
         return false;
     }
-    ++m_added;
     return true;
 }
 

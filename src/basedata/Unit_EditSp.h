@@ -42,11 +42,7 @@ public:
     // Picks from lookup list `type` (LookupType) into `box`.
     void ChooseLookup(QLineEdit* box, int type);
 
-    // Products stored since the dialog opened.
-    int addedCount() const { return m_added; }
 
-    // Opens the dialog to add products; true when at least one was stored.
-    static bool AddNew(QWidget* parent);
 
     // The lookup-list dialog: returns the picked value, empty when none.
     // Replaceable (tests).
@@ -62,5 +58,4 @@ private:
     void fillAutoCode();
 
     QString m_code;  // the product being edited or shown
-    int m_added = 0;
 };

@@ -49,7 +49,7 @@ ListWindowSpec TfrmZlEmployee::Spec() {
 }
 
 TfrmZlEmployee::TfrmZlEmployee(QWidget* parent) : TfrmBaseBaseInfoLeftManager(Spec(), parent) {
-    UseImportButton(QStringLiteral("从EXCEL文件导入职员信息"), true, [this] {
+    UseImportButton(QStringLiteral("从EXCEL文件导入职员信息"), bool(importWindow), [this] {
         if (importWindow) importWindow(this);
     });
     btnIMCode = AddToolButton("btnIMCode", QStringLiteral("生成拼音简码"));

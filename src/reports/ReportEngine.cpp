@@ -1,5 +1,7 @@
 #include "reports/ReportEngine.h"
 
+#include "reports/PrintFonts.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -167,7 +169,7 @@ void paintBarcode(QPainter& p, const Item& it, const QRectF& r, const QString& v
         const double textH = std::min(r.height() / 3, 3.5 * k);
         bars.setHeight(r.height() - textH);
         QFont f;
-        if (!it.fontFamily.isEmpty()) f.setFamily(it.fontFamily);
+        setPrintFamily(f, it.fontFamily);
         f.setPixelSize(std::max(1, int(textH * 0.9)));
         p.setFont(f);
         p.drawText(QRectF(r.left(), bars.bottom(), r.width(), textH), Qt::AlignCenter, value);
@@ -223,7 +225,7 @@ void paintBand(QPainter& p, const Band& b, double top, const Context& c, double 
             // A font with an empty family name crashes Qt's print preview
             // (it records pages as pictures); no name means the default font.
             QFont f;
-            if (!it.fontFamily.isEmpty()) f.setFamily(it.fontFamily);
+            setPrintFamily(f, it.fontFamily);
             f.setPointSizeF(it.fontSize > 0 ? it.fontSize : 9);
             f.setBold(it.bold);
             p.setFont(f);

@@ -427,11 +427,25 @@ void initLocalFolder() {
     QFile::setPermissions(dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // Report templates that ship beside the executables and are missing here;
     // templates already in the folder may have been edited and stay.
-    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
+    const QDir shipped(shippedPath(QStringLiteral("Reports")));
     const QDir reports(root.filePath(QStringLiteral("Reports")));
     if (shipped.exists() && shipped.canonicalPath() != reports.canonicalPath())
         for (const QString& file : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
             if (!reports.exists(file)) QFile::copy(shipped.filePath(file), reports.filePath(file));
+    // The manual and its pictures follow the program: they replace the copies here.
+    const QString manual = shippedPath(QStringLiteral("Help.html"));
+    const QString help = root.filePath(QStringLiteral("Help.html"));
+    if (QFileInfo::exists(manual) && QFileInfo(manual).canonicalFilePath() != QFileInfo(help).canonicalFilePath()) {
+        QFile::remove(help);
+        QFile::copy(manual, help);
+        const QDir pictures(shippedPath(QStringLiteral("help")));
+        root.mkpath(QStringLiteral("help"));
+        for (const QString& file : pictures.entryList(QDir::Files)) {
+            const QString target = root.filePath(QStringLiteral("help/") + file);
+            QFile::remove(target);
+            QFile::copy(pictures.filePath(file), target);
+        }
+    }
     if (!QFileInfo::exists(accountListFile())) {
         const QString part = accountListFile() + QStringLiteral(".part");
         Database db = Database::openSqlite(part, QStringLiteral("init-list"));

@@ -7,9 +7,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString installedShareDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/jxc"); }
+}  // namespace
+
+bool isInstalledProgram() { return QFileInfo(installedShareDir()).isDir(); }
+
+QString shippedPath(const QString& relative) {
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative;
+    if (QFileInfo::exists(beside) || !isInstalledProgram()) return beside;
+    return QDir::cleanPath(installedShareDir() + QLatin1Char('/') + relative);
+}
 
 QString computeAppPath() {
     QString path = qEnvironmentVariable("JXC_HOME");
+    if (path.isEmpty() && isInstalledProgram())  // an installed program cannot write beside itself
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/jxc");
     if (path.isEmpty()) path = QCoreApplication::applicationDirPath();
     path = QDir::fromNativeSeparators(path.trimmed());
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');

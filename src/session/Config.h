@@ -8,9 +8,16 @@ inline const QString FloatSet = QStringLiteral("FloatSet");
 inline const QString Servercfg = QStringLiteral("Servercfg");
 }  // namespace cfg
 
-// The program folder: $JXC_HOME when set, else the executable's folder;
-// always ending in "/".
+// The program folder, always ending in "/": $JXC_HOME when set; else, for an
+// installed program (its files under <prefix>/share/jxc), the user's data
+// folder (~/.local/share/jxc); else the executable's folder.
 QString computeAppPath();
+// True when the program runs from an installed package.
+bool isInstalledProgram();
+// A file or folder that ships with the program (Reports, fonts, Help.html,
+// Excel): beside the executable in a build, under <prefix>/share/jxc when
+// installed.
+QString shippedPath(const QString& relative);
 
 QString sysSetPath();                 // gAppPath + "SysSet.ini"
 QString dataDir();                    // gAppPath + "data/"

@@ -1,5 +1,6 @@
 #include "shell/AppStart.h"
 
+#include "session/AccountSets.h"
 #include "session/Config.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
@@ -12,10 +13,13 @@
 #include "shell/UnitMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QTextStream>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -28,7 +32,9 @@ void setProcessFormats(QApplication& app) {
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
     QLocale::setDefault(locale);
     app.setApplicationName(QStringLiteral("jxc"));
-    app.setApplicationDisplayName(gAppTitle);
+    // No application display name: the platform would append it to every
+    // caption, which already carries the program's name where it should.
+    LoadQtTranslations(app);
     QPalette tip = QToolTip::palette();
     tip.setColor(QPalette::ToolTipText, Qt::red);
     QToolTip::setPalette(tip);
@@ -45,12 +51,36 @@ void warnSmallScreen() {
 
 }  // namespace
 
+bool LoadQtTranslations(QCoreApplication& app) {
+    // qt_zh_CN is the catalogue that pulls in qtbase's and the other modules'.
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qt_zh_CN", "qtbase_zh_CN"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QLatin1String(name), dir)) {
+            app.installTranslator(translator);
+            return true;
+        }
+        delete translator;
+    }
+    return false;
+}
+
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     setProcessFormats(app);
     warnSmallScreen();
     std::optional<StartupTiming> timing = StartupTiming::fromEnvironment();
     gAppPath = computeAppPath();
+    // An installed program prepares its folder on first start, as
+    // "jxc-admin init" does for a build.
+    if (isInstalledProgram() && !QFileInfo::exists(accountListFile())) {
+        try {
+            initLocalFolder();
+        } catch (const std::exception& e) {
+            ErrorBox(QString::fromStdString(e.what()), QStringLiteral("错误提示"));
+            return 0;
+        }
+    }
     gDBType = readDBType();
 
     {

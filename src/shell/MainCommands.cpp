@@ -7,6 +7,7 @@
 #include "basedata/UnitBaseBaseInfoLeftManager.h"
 #include "basedata/Unit_EditCKInfo.h"
 #include "basedata/Unit_EditCustom.h"
+#include "basedata/Unit_EditEmployee.h"
 #include "basedata/Unit_EditSp.h"
 #include "basedata/Unit_SelectCustom.h"
 #include "basedata/Unit_SelectSp.h"
@@ -58,8 +59,9 @@ static void ConnectWindows(const Database& db) {
         if (picked.isEmpty()) return std::nullopt;
         return picked;
     };
-    TfrmSelectSp::addProduct = [](QWidget* parent) { return TfrmEditSp::AddNew(parent); };
-    TfrmSelectCustom::addPartner = [](QWidget* parent) { return TfrmEditCustom::AddNew(parent); };
+    TfrmSelectSp::addProduct = &TfrmBaseBaseInfoInput::AddNew<TfrmEditSp>;
+    TfrmSelectCustom::addPartner = &TfrmBaseBaseInfoInput::AddNew<TfrmEditCustom>;
+    TfrmSelectEmp::addEmployee = &TfrmBaseBaseInfoInput::AddNew<TfrmEditEmployee>;
     TfrmEditCKInfo::pickEmployee = [d](QWidget* parent) -> std::optional<QString> {
         const std::optional<PickedEmployee> e = TfrmSelectEmp::Pick(parent, *d);
         if (!e) return std::nullopt;

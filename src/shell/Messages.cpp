@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,10 @@ bool showMessage(MessageKind kind, const QString& msg, const QString& caption) {
     }
     if (!haveWindows()) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(msg));
+        return false;
+    }
+    if (kind == MessageKind::SystemWarning) {
+        QMessageBox::warning(QApplication::activeWindow(), caption, msg, QMessageBox::Ok);
         return false;
     }
     TfrmMsgDialog dlg;
@@ -101,6 +106,10 @@ bool QuestionBox(const QString& msg, const QString& caption) {
 }
 
 void NoticeBox(const QString& msg, const QString& caption) { showMessage(MessageKind::Notice, msg, caption); }
+
+void SystemWarningBox(const QString& msg, const QString& caption) {
+    showMessage(MessageKind::SystemWarning, msg, caption);
+}
 
 std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,
                                 bool masked) {

@@ -9,13 +9,17 @@
 
 class QWidget;
 
-enum class MessageKind { Info, Warning, Error, Question, Notice };
+enum class MessageKind { Info, Warning, Error, Question, Notice, SystemWarning };
 
 void InfoBox(const QString& msg, const QString& caption = QStringLiteral("友情提示"));
 void WarningBox(const QString& msg, const QString& caption = QStringLiteral("系统警告"));
 void ErrorBox(const QString& msg, const QString& caption = QStringLiteral("错误提示"));
 bool QuestionBox(const QString& msg, const QString& caption = QStringLiteral("系统询问"));
 void NoticeBox(const QString& msg, const QString& caption = QStringLiteral("友情提示"));
+// The platform's standard warning box (warning icon, one OK button) instead
+// of the program's own dialog; the login window's messages use it. Recorded
+// as MessageKind::SystemWarning.
+void SystemWarningBox(const QString& msg, const QString& caption = QStringLiteral("提示"));
 
 // A one-line text prompt (caption, prompt, initial text). A cancelled box
 // yields an empty optional; `masked` hides the typed characters.

@@ -103,7 +103,13 @@ TfrmMain::TfrmMain(const Database& db, QWidget* parent) : QMainWindow(parent), d
     frmMain = this;
     SetMainWindow(this);
     const QString exe = QCoreApplication::applicationFilePath();
-    setWindowTitle(gAppTitle + QStringLiteral(" ") + GetMajorMinorVersion(exe) + QStringLiteral(" - 【") + gCompanyName +
+    // A name stored before the settings window limited its length is cut, so
+    // the caption still shows the program's name and version.
+    constexpr int kCaptionNameLength = 60;
+    const QString company = gCompanyName.size() > kCaptionNameLength
+                                ? gCompanyName.left(kCaptionNameLength - 1) + QChar(0x2026)
+                                : gCompanyName;
+    setWindowTitle(gAppTitle + QStringLiteral(" ") + GetMajorMinorVersion(exe) + QStringLiteral(" - 【") + company +
                    QStringLiteral("】"));
 
     auto* central = new QWidget(this);

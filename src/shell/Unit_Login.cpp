@@ -155,7 +155,7 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
 void TfrmLogin::Login() {
     const Outcome o = CheckLogin(db_, edtCode->text(), cbbName->currentText(), edtPassWord->text());
     if (o.failed()) {
-        WarningBox(o.text, QStringLiteral("提示"));
+        SystemWarningBox(o.text);
         if (o.focus == QLatin1String("edtPassWord")) {
             edtPassWord->selectAll();
             edtPassWord->setFocus();

@@ -2,6 +2,7 @@
 // local account set and on one on the throwaway PostgreSQL server.
 #include "bills/BillKinds.h"
 #include "data/Fixed4.h"
+#include "data/LookupLists.h"
 #include "support/AdminRun.h"
 #include "session/AccountSets.h"
 #include "support/TestDb.h"
@@ -356,6 +357,11 @@ TEST_P(BillCommandsTest, DemoStockIsWhatItsBillsSay) {
     EXPECT_EQ(audited, 36);  // nine in ten of each kind
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT CKid) FROM CKJH")), 2);
+    // The seven lookup lists are filled, and the products use their values.
+    for (int type = 1; type <= 7; ++type) EXPECT_GE(LookupValues(db(), type).size(), 5) << type;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZlSpInfo WHERE SpColor IN (SELECT SpColor FROM ZlSpColor) "
+                                    "AND SpPinPai IN (SELECT SpPinPai FROM ZlSpPinPai) AND SpDw IN (SELECT DWName FROM ZlDW)")),
+              12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillCommandsTest, ::testing::Values(Engine::SQLite, Engine::Postgres),

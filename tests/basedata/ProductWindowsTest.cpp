@@ -305,13 +305,13 @@ TEST_F(ProductWindowsTest, TheAutoCodeTickIsKeptAndAManualCodeIsChecked) {
         dlg->btnSave->click();
         return 0;
     };
-    EXPECT_TRUE(TfrmEditSp::AddNew(nullptr));
+    EXPECT_TRUE(TfrmBaseBaseInfoInput::AddNew<TfrmEditSp>(nullptr));
     EXPECT_FALSE(gAutoSpCode);
     EXPECT_EQ(IniFile(sysSetPath()).readString(QStringLiteral("SysSet"), QStringLiteral("AutoSpCode")), QStringLiteral("0"));
     EXPECT_EQ(rec.texts(), (QStringList{kAddSaved, QStringLiteral("注：商品编码具有唯一性，不能重复。系统已存在了相同的商品资料编码，重新录入。")}));
 
     TfrmBaseInput::modalRunner = [](TfrmBaseInput* base) { return base->result(); };
-    EXPECT_FALSE(TfrmEditSp::AddNew(nullptr));  // closed without saving
+    EXPECT_FALSE(TfrmBaseBaseInfoInput::AddNew<TfrmEditSp>(nullptr));  // closed without saving
 }
 
 TEST_F(ProductWindowsTest, PartnerListAddEditRenameAndPinyin) {
@@ -401,7 +401,7 @@ TEST_F(ProductWindowsTest, PartnerListAddEditRenameAndPinyin) {
         dlg->btnSave->click();
         return 0;
     };
-    EXPECT_TRUE(TfrmEditCustom::AddNew(nullptr)) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(TfrmBaseBaseInfoInput::AddNew<TfrmEditCustom>(nullptr)) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(field(QStringLiteral("SELECT CusName FROM ZlCustom WHERE CusCode=:c"), QStringLiteral("K00003")),
               QStringLiteral("西城商行"));
 }

@@ -266,10 +266,11 @@ TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    // pdftotext gives some CJK glyphs as compatibility characters (⾦ for 金).
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // The text layer gives the ideographs themselves (金, not the radical ⾦),
+    // so a PDF can be searched and its names copied.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* expected : {"JH.20260301-00001", "无线鼠标", "机械键盘'[Line]", "壹仟贰佰伍拾零元伍角零分",
-                                 "一号仓", "恒达'[Page]商行", "1,250.50", "采购进货单", "张三", "管理员"})
+                                 "一号仓", "恒达'[Page]商行", "1,250.50", "采购进货单", "张三", "管理员", "金额"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     gCompanyName.clear();
 

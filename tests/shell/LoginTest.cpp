@@ -158,6 +158,7 @@ TEST(LoginWindow, StartsOnAdminAndRefusesWrongPasswords) {
     login.btnLogin->click();
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(rec.messages[0].kind, MessageKind::SystemWarning);  // the platform's box, not the program's
     EXPECT_EQ(rec.messages[0].text, QStringLiteral("登陆失败，用户名或密码错误，请重新输入您的密码。"));
     EXPECT_FALSE(login.CanLogin());
     EXPECT_EQ(login.edtPassWord->selectedText(), QStringLiteral("wrong"));

@@ -2,6 +2,7 @@
 // class, the tab strip, the reminder panel, the home page's shortcuts, the
 // menu rights and the exit flow.
 #include "admin/Rights.h"
+#include "basedata/Unit_SelectEmp.h"
 #include "data/Schema.h"
 #include "session/Config.h"
 #include "session/Globals.h"
@@ -108,6 +109,21 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     scratch.db().exec(QStringLiteral("DELETE FROM ZlUserModule"));
     auto fresh = open();
     EXPECT_TRUE(fresh->menuItem(QStringLiteral("mmOperMan"))->isEnabled());
+}
+
+// The pickers' add buttons follow the main menu's entry of their list, for
+// the employee picker as for the others.
+TEST_F(MainWindowTest, PickersAddWhereTheirListMayBeOpened) {
+    scratch.db().exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=1"));
+    {
+        auto main = open();
+        TfrmSelectEmp emp(scratch.db());
+        EXPECT_TRUE(emp.btnAdd->isEnabled());
+    }
+    deny("mmEmp");
+    auto main = open();
+    TfrmSelectEmp emp(scratch.db());
+    EXPECT_FALSE(emp.btnAdd->isEnabled());
 }
 
 TEST_F(MainWindowTest, OnePagePerWindowClassAndTheTabStrip) {

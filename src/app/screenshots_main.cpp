@@ -1,0 +1,141 @@
+// jxc-screenshots OUTDIR SET: pictures of the program's windows for the user
+// manual. Opens account set SET of the program folder ($JXC_HOME) as the
+// administrator (empty password), then saves OUTDIR/<name>.png for the
+// account-set window, the login window and its failure message, the main
+// window, and every page and dialog the main menu opens; for bill lists also
+// a bill in its window, and once the export dialog. Dialogs are closed unanswered,
+// so nothing is changed. Run by scripts/screenshots under Xvfb.
+#include "session/Config.h"
+#include "session/Globals.h"
+#include "session/UnitDm.h"
+#include "shell/AppStart.h"
+#include "shell/UnitMain.h"
+#include "shell/Unit_Login.h"
+#include "shell/Unit_MultiDB.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QString gOut;
+
+void pause(int ms = 300) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void save(QWidget* w, const QString& name) {
+    pause();
+    w->grab().save(QDir(gOut).filePath(name + QStringLiteral(".png")));
+    QTextStream(stdout) << name << '\n';
+}
+
+// Runs `action`; every modal window it opens is pictured as `name` (then
+// name-2, …) and closed, so the action returns.
+void withModals(const QString& name, const std::function<void()>& action) {
+    int count = 0;
+    QTimer timer;
+    timer.setInterval(400);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m->property("jxcPictured").toBool()) return;
+        m->setProperty("jxcPictured", true);
+        timer.stop();
+        save(m, count++ ? QStringLiteral("%1-%2").arg(name).arg(count) : name);
+        m->hide();  // ends a dialog's exec() unanswered, without a closing question
+        timer.start();
+    });
+    timer.start();
+    action();
+    timer.stop();
+}
+
+QAbstractButton* buttonNamed(QWidget* w, const char* objectName) {
+    auto* b = w->findChild<QAbstractButton*>(QLatin1String(objectName));
+    return b && b->isVisible() && b->isEnabled() ? b : nullptr;
+}
+
+// Items that end, lock, restart or change the program, or open other programs.
+const QStringList kSkipped = {"N9", "mmLock", "mmOut", "mmClose", "N3", "N4", "N40", "mmClean",
+                              "mmRest", "mmReBuildData", "mmBackup"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        QTextStream(stderr) << "usage: jxc-screenshots OUTDIR SET\n";
+        return 2;
+    }
+    gOut = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(gOut);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    LoadQtTranslations(app);
+    gAppPath = computeAppPath();
+    gDBType = dtAccess;
+
+    {
+        TfrmSelectDB select;
+        if (!select.prepare()) return 1;
+        select.show();
+        const auto items = select.DBGrid1->findItems(QString::fromLocal8Bit(argv[2]), Qt::MatchExactly);
+        if (items.isEmpty()) return 1;
+        select.DBGrid1->setCurrentCell(items.first()->row(), 0);
+        save(&select, QStringLiteral("select"));
+        select.Login();
+        if (!select.CanLogin) return 1;
+    }
+    Tdm module;
+    dm = &module;
+    module.DataModuleCreate();
+    {
+        TfrmLogin login(dm->ADOCon);
+        login.show();
+        save(&login, QStringLiteral("login"));
+        login.edtPassWord->setText(QStringLiteral("wrong"));
+        withModals(QStringLiteral("login-failed"), [&] { login.Login(); });
+        login.edtPassWord->clear();
+        login.Login();
+        if (!login.CanLogin()) return 1;
+    }
+
+    TfrmMain main(dm->ADOCon);
+    main.askClose = [] { return TfrmMain::CloseChoice::Exit; };
+    main.resize(1280, 800);
+    main.show();
+    save(&main, QStringLiteral("main"));
+    for (QAction* item : main.menuItems()) {
+        const QString name = item->objectName();
+        if (!item->isEnabled() || kSkipped.contains(name)) continue;
+        const int pagesBefore = main.pageCount();
+        withModals(name, [&] { item->trigger(); });
+        if (main.pageCount() == pagesBefore) continue;
+        save(&main, name);
+        // A bill list: one bill in its window, and the export dialog.
+        QWidget* page = main.pages->currentWidget();
+        // The demo's purchases and sales are shown filled in; other kinds as a new bill.
+        const bool filled = name == QLatin1String("mmCKJH") || name == QLatin1String("mmSXCH");
+        if (QAbstractButton* open = buttonNamed(page, filled ? "btnView" : "btnAdd")) {
+            withModals(name + QStringLiteral("-bill"), [&] { open->click(); });
+            QAbstractButton* excel = name == QLatin1String("mmCKJH") ? buttonNamed(page, "btnExcel") : nullptr;
+            if (excel) withModals(QStringLiteral("export"), [&] { excel->click(); });
+        }
+        main.CloseAllPages();
+    }
+    dm = nullptr;
+    return 0;
+}
