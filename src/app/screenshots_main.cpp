@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -116,7 +117,11 @@ int main(int argc, char** argv) {
     TfrmMain main(dm->ADOCon);
     main.askClose = [] { return TfrmMain::CloseChoice::Exit; };
     main.resize(1280, 800);
-    main.show();
+    // The first-start hint and the stock warning open over the main window.
+    withModals(QStringLiteral("start"), [&] {
+        main.show();
+        pause(1500);
+    });
     save(&main, QStringLiteral("main"));
     for (QAction* item : main.menuItems()) {
         const QString name = item->objectName();
@@ -124,13 +129,21 @@ int main(int argc, char** argv) {
         const int pagesBefore = main.pageCount();
         withModals(name, [&] { item->trigger(); });
         if (main.pageCount() == pagesBefore) continue;
-        save(&main, name);
-        // A bill list: one bill in its window, and the export dialog.
         QWidget* page = main.pages->currentWidget();
+        // A bill list shows the demo's bills, which are dated in its first month.
+        auto* from = page->findChild<QDateEdit*>(QStringLiteral("dt1"));
+        auto* to = page->findChild<QDateEdit*>(QStringLiteral("dt2"));
+        if (QAbstractButton* search = buttonNamed(page, "btnSearch"); from && to && search) {
+            from->setDate(QDate(2024, 1, 1));
+            to->setDate(QDate(2024, 1, 31));
+            withModals(name + QStringLiteral("-search"), [&] { search->click(); });
+        }
+        save(&main, name);
+        // A list: one record in its window, and once the export dialog.
         // The demo's purchases and sales are shown filled in; other kinds as a new bill.
         const bool filled = name == QLatin1String("mmCKJH") || name == QLatin1String("mmSXCH");
         if (QAbstractButton* open = buttonNamed(page, filled ? "btnView" : "btnAdd")) {
-            withModals(name + QStringLiteral("-bill"), [&] { open->click(); });
+            withModals(name + QStringLiteral("-window"), [&] { open->click(); });
             QAbstractButton* excel = name == QLatin1String("mmCKJH") ? buttonNamed(page, "btnExcel") : nullptr;
             if (excel) withModals(QStringLiteral("export"), [&] { excel->click(); });
         }
