@@ -21,8 +21,10 @@ QString printCjkFamily() {
 }
 
 void setPrintFamily(QFont& font, const QString& family) {
-    QStringList families;
-    if (!family.isEmpty()) families << family;
+    // Latin text always goes to a Latin face first: set in the CJK face, Latin
+    // letters and digits are shaped to glyphs outside its character map, and
+    // a PDF's text layer then loses them ("PAGE /" for "PAGE 1/1").
+    QStringList families{family.isEmpty() ? kDefaultPrintFamily : family};
     if (const QString cjk = printCjkFamily(); !cjk.isEmpty()) families << cjk;
-    if (!families.isEmpty()) font.setFamilies(families);
+    font.setFamilies(families);
 }

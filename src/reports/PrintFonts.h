@@ -6,9 +6,12 @@
 
 class QFont;
 
+// The family of a template item that names none (the shipped templates name it).
+inline const QString kDefaultPrintFamily = QStringLiteral("DejaVu Sans");
+
 // The family to print Chinese text with; empty when the derived face was not
 // found (the system's fonts are used then). Registers the faces on first use.
 QString printCjkFamily();
-// Sets `font` to `family` (empty: the default) with the Chinese face behind
-// it for every character the family lacks.
+// Sets `font` to `family` (empty: kDefaultPrintFamily) with the Chinese face
+// behind it for every character the family lacks.
 void setPrintFamily(QFont& font, const QString& family);
