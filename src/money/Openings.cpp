@@ -44,10 +44,11 @@ QString partnerName(const Database& db, const QVariantMap& r) {
     return name.isValid() && !name.isNull() ? name.toString().trimmed() : text(r, "TheUnit");
 }
 
-// Another opening balance of the partner, besides `except`.
+// Another opening balance of the partner, besides `except` (a null text
+// would bind as NULL, and "<> NULL" excludes every row).
 bool partnerHasOne(const Database& db, const QString& unitCode, const QString& except) {
     return db.exec(QStringLiteral("SELECT BillCode FROM ZlInitMoney WHERE UnitCode = :u AND BillCode <> :c"),
-                   {{QStringLiteral(":u"), unitCode}, {QStringLiteral(":c"), except}})
+                   {{QStringLiteral(":u"), unitCode}, {QStringLiteral(":c"), except.isNull() ? QStringLiteral("") : except}})
         .next();
 }
 

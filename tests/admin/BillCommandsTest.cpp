@@ -311,7 +311,7 @@ TEST_P(BillCommandsTest, BadFilesAndUsageChangeNothing) {
         {QStringLiteral("bill")},
         {QStringLiteral("bill"), QStringLiteral("post"), QStringLiteral("CKJH"), name_, taken},
         {QStringLiteral("bill"), QStringLiteral("audit"), QStringLiteral("CKJH"), name_},
-        {QStringLiteral("bill"), QStringLiteral("audit"), QStringLiteral("JHFK"), name_, taken},
+        {QStringLiteral("bill"), QStringLiteral("audit"), QStringLiteral("KCXX"), name_, taken},
         {QStringLiteral("bill"), QStringLiteral("show"), QStringLiteral("CKJH"), name_, taken, QStringLiteral("more")},
     };
     for (const QStringList& args : usage) {
