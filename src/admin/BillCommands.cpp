@@ -99,6 +99,22 @@ QVariant valueFor(const ColumnDef& c, const QJsonValue& v, QString* why) {
     return {};
 }
 
+// The JSON document of a file; nullopt with the reason in `why`.
+std::optional<QJsonDocument> readJson(const QString& path, QString* why) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return std::nullopt;
+    }
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
+    if (parsed.error != QJsonParseError::NoError) {
+        *why = QStringLiteral("not valid JSON (%1 at byte %2)").arg(parsed.errorString()).arg(parsed.offset);
+        return std::nullopt;
+    }
+    return doc;
+}
+
 // Reads a bill of `kind` from a JSON file. An error (malformed JSON, an
 // unknown column, a value that does not fit its column) goes to `error`;
 // header columns the program writes itself go to `unused`.
@@ -107,14 +123,11 @@ std::optional<Bill> readBillFile(const BillKind& kind, const QString& path, QStr
         *error = path + QStringLiteral(": ") + text;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    QJsonParseError parsed;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
-    if (parsed.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON (%1 at byte %2)").arg(parsed.errorString()).arg(parsed.offset));
-    const QJsonObject root = doc.object();
-    if (!doc.isObject() || !root.value(QStringLiteral("header")).isObject() || !root.value(QStringLiteral("lines")).isArray())
+    QString why;
+    const std::optional<QJsonDocument> doc = readJson(path, &why);
+    if (!doc) return fail(why);
+    const QJsonObject root = doc->object();
+    if (!doc->isObject() || !root.value(QStringLiteral("header")).isObject() || !root.value(QStringLiteral("lines")).isArray())
         return fail(QStringLiteral("expected {\"header\": {column: value, ...}, \"lines\": [{column: value, ...}, ...]}"));
     for (const QString& key : root.keys())
         if (key != QLatin1String("header") && key != QLatin1String("lines"))
@@ -332,14 +345,11 @@ std::optional<QVariantMap> ReadRecordFile(const TableDef& table, const QString& 
         *error = path + QStringLiteral(": ") + text;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    QJsonParseError parsed;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
-    if (parsed.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON (%1 at byte %2)").arg(parsed.errorString()).arg(parsed.offset));
-    if (!doc.isObject()) return fail(QStringLiteral("expected {column: value, ...}"));
-    QJsonObject header = doc.object();
+    QString why;
+    const std::optional<QJsonDocument> doc = readJson(path, &why);
+    if (!doc) return fail(why);
+    if (!doc->isObject()) return fail(QStringLiteral("expected {column: value, ...}"));
+    QJsonObject header = doc->object();
     // The bill file's form is taken too: {"header": {...}, "lines": []}.
     if (header.value(QStringLiteral("header")).isObject()) {
         if (!header.value(QStringLiteral("lines")).toArray().isEmpty()) return fail(QLatin1String(table.name) + QStringLiteral(" has no lines"));

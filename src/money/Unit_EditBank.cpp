@@ -62,16 +62,7 @@ money::BankInput TfrmEditBank::input() const {
 }
 
 bool TfrmEditBank::CheckRecord() {
-    Outcome o;
-    try {
-        o = money::CheckBank(dm->ADOCon, input(), FOpt == otAdd);
-    } catch (const DbError& e) {
-        o = Outcome::error(e.message());
-    }
-    if (!o.failed()) return true;
-    ShowOutcome(o);
-    FocusControl(o.focus);
-    return false;
+    return PassesCheck([this] { return money::CheckBank(dm->ADOCon, input(), FOpt == otAdd); });
 }
 
 bool TfrmEditBank::SaveNewRecord() {

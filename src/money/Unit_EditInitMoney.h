@@ -1,20 +1,12 @@
 #pragma once
 // TfrmEditInitMoney: one opening receivable or payable. The number is the
 // code box; the partner and the handler are picked; saved audited.
-#include "basedata/UnitBaseBaseInfoInputForm.h"
+#include "money/UnitMoneyRecordInput.h"
 
-#include <QDateEdit>
-
-class TfrmEditInitMoney : public TfrmBaseBaseInfoInput {
+class TfrmEditInitMoney : public TfrmMoneyRecordInput {
     Q_OBJECT
 public:
     TfrmEditInitMoney(int billType, QWidget* parent = nullptr);
-
-    QDateEdit* dDate;          // "业务日期"
-    QLineEdit* edtCustomName;  // "往来单位": code)name
-    QLineEdit* edtEmp;         // "经  办  人"
-    QLineEdit* edtMoney;       // "期初金额"
-    QLineEdit* edtNote;        // "备注说明"
 
     void AddRecord() override;
     void EditRecord(const QString& ACode) override;

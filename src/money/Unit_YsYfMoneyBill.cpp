@@ -1,8 +1,5 @@
 #include "money/Unit_YsYfMoneyBill.h"
 
-#include "basedata/MasterEditWidgets.h"
-#include "bills/UnitBaseBillInputForm.h"
-#include "data/Common.h"
 #include "data/DataServices.h"
 #include "data/Fixed4.h"
 #include "money/Advances.h"
@@ -16,31 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TfrmYsYfMoneyBill::TfrmYsYfMoneyBill(int billType, QWidget* parent) : TfrmBaseBaseInfoInput(parent), m_type(billType) {
+TfrmYsYfMoneyBill::TfrmYsYfMoneyBill(int billType, QWidget* parent) : TfrmMoneyRecordInput(parent), m_type(billType) {
     setObjectName(QStringLiteral("frmYsYfMoneyBill"));
-    lblCode->setText(QStringLiteral("单据编号"));
-    dDate = new QDateEdit(QDate::currentDate(), this);
-    dDate->setObjectName(QStringLiteral("dDate"));
-    dDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dDate->setCalendarPopup(true);
     cbbBank = new QComboBox(this);
     cbbBank->setObjectName(QStringLiteral("cbbBank"));
-    edtCustomName = NamedEdit(this, "edtCustomName");
-    edtCustomName->setReadOnly(true);
-    AddPickButton(edtCustomName, "btnCustom", [this] {
-        if (FOpt == otView) return;
-        if (const auto p = TfrmBaseBillInput::pickPartner(this, dm->ADOCon)) edtCustomName->setText(p->text());
-    });
-    edtEmp = NamedEdit(this, "edtEmp");
-    edtEmp->setReadOnly(true);
-    AddPickButton(edtEmp, "btnEmp", [this] {
-        if (FOpt == otView) return;
-        if (const auto e = TfrmBaseBillInput::pickEmployee(this, dm->ADOCon)) edtEmp->setText(e->empName.trimmed());
-    });
-    edtMoney = NamedEdit(this, "edtMoney");
-    NumbersOnly(edtMoney);
-    edtNote = NamedEdit(this, "edtNote");
-    AddField(0, 1, QStringLiteral("业务日期"), dDate);
     AddField(1, 0, QStringLiteral("结算帐户"), cbbBank);
     AddField(1, 1, QStringLiteral("往来单位"), edtCustomName);
     AddField(2, 0, QStringLiteral("经手人"), edtEmp);
@@ -88,10 +64,8 @@ bool TfrmYsYfMoneyBill::load(const QString& code) {
     if (!r) return false;
     edtCode->setText(r->value(QStringLiteral("BillCode")).toString().trimmed());
     edtCode->setReadOnly(true);
-    dDate->setDate(QDate::fromString(r->value(QStringLiteral("dDate")).toString().left(10), Qt::ISODate));
+    showDateAndPartner(r->value(QStringLiteral("dDate")), r->value(QStringLiteral("CusCode")).toString(), r->value(QStringLiteral("CusName")).toString());
     FillBankBox(cbbBank, dm->ADOCon, r->value(QStringLiteral("BankID")).toInt());
-    const QString unit = r->value(QStringLiteral("CusCode")).toString().trimmed();
-    edtCustomName->setText(unit.isEmpty() ? QString() : unit + u')' + r->value(QStringLiteral("CusName")).toString().trimmed());
     edtEmp->setText(r->value(QStringLiteral("yyMan")).toString().trimmed());
     edtMoney->setText(Fixed4::fromVariant(r->value(QStringLiteral("yyMoney"))).value_or(Fixed4()).toString());
     edtNote->setText(r->value(QStringLiteral("yyNote")).toString().trimmed());
@@ -112,28 +86,18 @@ void TfrmYsYfMoneyBill::ViewRecord(const QString& ACode) {
 }
 
 QVariantMap TfrmYsYfMoneyBill::record() const {
-    const QString partner = edtCustomName->text().trimmed();
     return {{QStringLiteral("BillCode"), edtCode->text().trimmed()},
             {QStringLiteral("BillType"), m_type},
             {QStringLiteral("dDate"), dDate->date().toString(Qt::ISODate)},
             {QStringLiteral("BankID"), money::BankIdOf(cbbBank->currentText())},
             {QStringLiteral("yyMan"), edtEmp->text().trimmed()},
-            {QStringLiteral("CusCode"), partner.contains(u')') ? CopyBefore(partner, QStringLiteral(")")).trimmed() : partner},
+            {QStringLiteral("CusCode"), partnerCode()},
             {QStringLiteral("yyMoney"), edtMoney->text().trimmed()},
             {QStringLiteral("yyNote"), edtNote->text().trimmed()}};
 }
 
 bool TfrmYsYfMoneyBill::CheckRecord() {
-    Outcome o;
-    try {
-        o = money::CheckAdvance(dm->ADOCon, record(), FOpt == otAdd);
-    } catch (const DbError& e) {
-        o = Outcome::error(e.message());
-    }
-    if (!o.failed()) return true;
-    ShowOutcome(o);
-    FocusControl(o.focus);
-    return false;
+    return PassesCheck([this] { return money::CheckAdvance(dm->ADOCon, record(), FOpt == otAdd); });
 }
 
 void TfrmYsYfMoneyBill::SaveBill() {

@@ -2,63 +2,19 @@
 // jxc-admin bank, through the real executable on a local account set and on
 // one on the throwaway PostgreSQL server.
 #include "data/Fixed4.h"
-#include "session/AccountSets.h"
-#include "support/AdminRun.h"
-#include "support/TestDb.h"
+#include "support/AdminSetTest.h"
 
 #include <QSqlQuery>
 
-class MoneyCommandsTest : public ::testing::TestWithParam<Engine> {
+class MoneyCommandsTest : public AdminSetTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == Engine::Postgres) JXC_REQUIRE_SERVER();
-        home_.emplace(false);
-        server_ = GetParam() == Engine::Postgres;
-        name_ = server_ ? uniqueName(QStringLiteral("资金")) : QStringLiteral("资金测试");
-        ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
-        const AdminRun created = run({QStringLiteral("create"), name_});
-        ASSERT_EQ(created.code, 0) << created.err.toStdString();
-    }
-    void TearDown() override {
-        db_.close();
-        if (server_ && !name_.isEmpty()) run({QStringLiteral("drop"), name_});
-        home_.reset();
-    }
-    AdminRun run(QStringList args) {
-        if (server_) args << QStringLiteral("--server");
-        return admin(args, home_->path());
-    }
     AdminRun bill(const char* command, const char* kind, const QString& target, const QString& sh = {}) {
         QStringList args{QStringLiteral("bill"), QLatin1String(command), QLatin1String(kind), name_, target};
         if (!sh.isEmpty()) args << sh;
         return run(args);
     }
-    const Database& db() {
-        if (!db_.isOpen() && server_) {
-            AccountSetList list = AccountSetList::openServer(*testServer(), uniqueName(QStringLiteral("list")));
-            const QString database = list.serverDatabaseOf(name_);
-            list.close();
-            db_ = Database::openPostgres(*testServer(), database, uniqueName(QStringLiteral("look")));
-        }
-        if (!db_.isOpen())
-            db_ = Database::openExistingSqlite(home_->path() + QStringLiteral("data/") + name_ + QStringLiteral(".MDB"),
-                                               uniqueName(QStringLiteral("look")));
-        return db_;
-    }
-    QString file(const QByteArray& json) {
-        const QString path = home_->path() + QStringLiteral("money%1.json").arg(++files_);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(json);
-        return path;
-    }
     QString amount(const QString& sql) { return Fixed4::fromVariant(db().scalar(sql)).value_or(Fixed4()).toString(); }
 
-    std::optional<TempHome> home_;
-    bool server_ = false;
-    QString name_;
-    Database db_;
-    int files_ = 0;
 };
 
 // A supplier's opening payable and purchase settled by a payment made,
