@@ -83,7 +83,7 @@ void TfrmSettleBill::InitGrid() {
                             pay ? QStringLiteral("本次付款") : QStringLiteral("本次收款"), QStringLiteral("备注说明")},
                            kLineRows);
     setEditable({8, 9}, {8});
-    strGrid->setColumnWidths({40, 130, 80, 80, 70, 80, 80, 80, 85, 120});
+    strGrid->setColumnWidths({40, 150, 80, 80, 70, 80, 80, 80, 85, 120});
 }
 
 void TfrmSettleBill::AddRecord() {

@@ -5,6 +5,7 @@
 // and random sequences of saves, audits, un-audits and deletes that must
 // keep every settled amount and balance equal to what the audited bills say.
 #include "money/MoneyFixture.h"
+#include "reports/ReportKinds.h"
 
 #include <QRandomGenerator>
 
@@ -159,6 +160,8 @@ TEST_P(MoneyTest, DeletingALineRewritesTheTotal) {
     const BillKind& k = billKind(BillKindId::SXSK);
     EXPECT_EQ(bills::DeleteBillLine(db(), k, sk, 2).kind, Outcome::Ok);
     EXPECT_EQ(bills::LoadBill(db(), k, sk)->value(QStringLiteral("GetedMoney")), QStringLiteral("25.5"));
+    // The printout's amount is the bill's total.
+    EXPECT_EQ(Fixed4::fromVariant(readBillMaster(db(), btSXSK, sk).value(QStringLiteral("SKMoney"))), F("25.5"));
     ASSERT_EQ(bills::AuditBill(db(), k, sk).result, StateChange::Done);
     EXPECT_EQ(bankMoney(bank1), F("25.5"));
     EXPECT_EQ(geted("ZlInitMoney", ys), Fixed4());

@@ -59,7 +59,9 @@ protected:
                                                  {QStringLiteral("dDate"), QStringLiteral("2026-12-12")}},
                                                 &code);
         EXPECT_EQ(o.kind, Outcome::Ok) << o.text.toStdString();
-        if (audit) EXPECT_EQ(money::AuditAdvance(db(), code).result, bills::StateChange::Done);
+        if (audit) {
+            EXPECT_EQ(money::AuditAdvance(db(), code).result, bills::StateChange::Done);
+        }
         return code;
     }
 
