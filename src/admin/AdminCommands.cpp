@@ -1,6 +1,7 @@
 #include "admin/AdminCommands.h"
 
 #include "admin/BillCommands.h"
+#include "admin/MoneyCommands.h"
 #include "admin/DemoData.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
@@ -32,8 +33,10 @@ const char* const kUsage =
     "  list                         list the account sets\n"
     "  drop NAME [--password P]     delete an account set (locally the password is checked)\n"
     "  demo NAME [--products N] [--partners N] [--employees N] [--warehouses N] [--bill-lines N]\n"
+    "            [--settlements N]\n"
     "                               add generated master data to an (empty) account set, and\n"
-    "                               purchase and sales bills with N lines over the products\n"
+    "                               purchase and sales bills with N lines over the products, and\n"
+    "                               N payments and receipts settling them from ten bank accounts\n"
     "  print KIND NAME (--bill NUMBER | --sql SELECT) [--template N] [--from D --to D] --pdf FILE\n"
     "                               print through the kind's template in Reports/ to a PDF file:\n"
     "                               a bill of account set NAME (KIND CKJH, CKTH, SXCH, SXTH, SPRK,\n"
@@ -42,12 +45,19 @@ const char* const kUsage =
     "                               SELECT, run read-only; --template 2 or 3 picks a sales bill's\n"
     "                               second or third template; --from/--to (YYYY-MM-DD) give the\n"
     "                               report period\n"
-    "  bill add KIND NAME FILE.json\n"
+    "  bill add|edit KIND NAME FILE.json\n"
     "                               save a new bill of account set NAME from a JSON file (see\n"
-    "                               docs/bill-json.md) and print its number; KIND is CKJH, CKTH,\n"
-    "                               SXCH, SXTH, SPRK, SPCK, KCPD or CKDB\n"
+    "                               docs/bill-json.md) and print its number, or save changes to a\n"
+    "                               stored draft (the header's BillCode); KIND is CKJH, CKTH, SXCH,\n"
+    "                               SXTH, SPRK, SPCK, KCPD, CKDB, JHFK, SXSK, SRDJ, ZCDJ, YSYF\n"
+    "                               (advances) or INIT (opening balances)\n"
     "  bill audit|unaudit|delete|show KIND NAME NUMBER\n"
     "                               audit, cancel the audit of, delete or print (as JSON) a stored bill\n"
+    "  bill delete-line KIND NAME NUMBER SH\n"
+    "                               delete one line of a stored draft; its total follows\n"
+    "  bank add NAME FILE.json | bank delete NAME ID | bank recompute NAME\n"
+    "                               add a bank account (prints its iID), delete one, or recompute\n"
+    "                               every account's balance from its audited money bills\n"
     "  import-terminal NAME FILE --warehouse ID [--separator comma|tab]\n"
     "                               read a stock-taking terminal's file (barcode and count per line)\n"
     "                               into a new stock-take bill of the warehouse and print its number\n"
@@ -78,7 +88,7 @@ struct Args {
 Args parse(const QStringList& args) {
     static const QStringList valued = {"--password", "--note", "--engine", "--home", "--host",
                                        "--port", "--user", "--server-password-env", "--products",
-                                       "--partners", "--employees", "--warehouses", "--bill-lines",
+                                       "--partners", "--employees", "--warehouses", "--bill-lines", "--settlements",
                                        "--bill", "--pdf", "--sql", "--from", "--to", "--template",
                                        "--warehouse", "--separator"};
     Args a;
@@ -141,7 +151,7 @@ std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
     DemoSize size;
     const std::pair<const char*, int*> counts[] = {{"products", &size.products}, {"partners", &size.partners},
                                                    {"employees", &size.employees}, {"warehouses", &size.warehouses},
-                                                   {"bill-lines", &size.billLines}};
+                                                   {"bill-lines", &size.billLines}, {"settlements", &size.settlements}};
     for (const auto& [name, target] : counts) {
         bool ok = true;
         *target = a.option(name).value_or(QStringLiteral("0")).toInt(&ok);
@@ -154,6 +164,10 @@ std::optional<DemoSize> demoSize(const Args& a, QTextStream& err) {
     if (!size.employees) size.employees = 20;
     if (size.billLines && !size.products) {
         err << "jxc-admin: --bill-lines needs --products\n";
+        return std::nullopt;
+    }
+    if (size.settlements && (!size.billLines || !size.partners)) {
+        err << "jxc-admin: --settlements needs --bill-lines and --partners\n";
         return std::nullopt;
     }
     return size;
@@ -179,7 +193,9 @@ int addDemo(const Database& db, const QString& name, const DemoSize& size, QText
                                                        {"ZlCustom", size.partners > 0},
                                                        {"ZlEmployee", size.employees > 0},
                                                        {"CKJH", size.billLines > 0},
-                                                       {"SXCH", size.billLines > 0}};
+                                                       {"SXCH", size.billLines > 0},
+                                                       {"JHFK", size.settlements > 0},
+                                                       {"SXSK", size.settlements > 0}};
         for (const auto& [table, written] : tables)
             if (written && db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt() > 0)
                 filled << QLatin1String(table);
@@ -325,6 +341,8 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         db.close();
     } else if (a.command == QLatin1String("bill")) {
         rc = onLocalSet(list, a.positional[2], "bill", err, [&](const Database& db) { return RunBillCommand(a.positional, db, out, err); });
+    } else if (a.command == QLatin1String("bank")) {
+        rc = onLocalSet(list, a.positional[1], "bank", err, [&](const Database& db) { return RunBankCommand(a.positional, db, out, err); });
     } else if (a.command == QLatin1String("import-terminal")) {
         rc = onLocalSet(list, a.positional[0], "import", err, [&](const Database& db) { return importTerminal(a, db, out, err); });
     } else if (a.command == QLatin1String("create")) {
@@ -359,9 +377,11 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
     int rc = 0;
     if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill") ||
-        a.command == QLatin1String("import-terminal")) {
+        a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank")) {
         // Only a listed set, through the database its row names.
-        const int at = a.command == QLatin1String("print") ? 1 : a.command == QLatin1String("bill") ? 2 : 0;
+        const int at = a.command == QLatin1String("print") || a.command == QLatin1String("bank") ? 1
+                       : a.command == QLatin1String("bill")                                      ? 2
+                                                                                                 : 0;
         const QString name = a.positional[at].trimmed();
         const QString database = list.serverDatabaseOf(name);
         list.close();
@@ -371,6 +391,7 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
         }
         Database db = Database::openPostgres(*server, database, a.command);
         if (a.command == QLatin1String("bill")) rc = RunBillCommand(a.positional, db, out, err);
+        else if (a.command == QLatin1String("bank")) rc = RunBankCommand(a.positional, db, out, err);
         else if (a.command == QLatin1String("import-terminal")) rc = importTerminal(a, db, out, err);
         else rc = size ? addDemo(db, name, *size, out, err) : printReport(a, db, out, err);
         db.close();
@@ -408,7 +429,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -418,6 +439,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             if (const int rc = needName(a, err)) return rc;
         } else if (a.command == QLatin1String("bill")) {
             if (const int rc = CheckBillArguments(a.positional, err)) return rc;
+        } else if (a.command == QLatin1String("bank")) {
+            if (const int rc = CheckBankArguments(a.positional, err)) return rc;
         } else if (a.command == QLatin1String("import-terminal")) {
             bool ok = false;
             const int ck = a.option("warehouse").value_or(QString()).toInt(&ok);

@@ -1,5 +1,6 @@
 #include "admin/BillCommands.h"
 
+#include "admin/MoneyCommands.h"
 #include "admin/Operators.h"
 #include "bills/BillStore.h"
 #include "bills/StockTake.h"
@@ -17,12 +18,18 @@
 
 namespace {
 
-const QStringList kCommands = {"add", "audit", "unaudit", "delete", "show"};
+const QStringList kCommands = {"add", "edit", "audit", "unaudit", "delete", "delete-line", "show"};
 
-// The kinds the bill commands take: the eight that move stock.
-const BillKind* stockKind(const QString& table) {
-    const BillKind* k = billKindByTable(table.trimmed());
-    return k && k->movesStock() ? k : nullptr;
+// The kinds of the bill kinds table: the eight stock kinds and the four money bills.
+const BillKind* commandKind(const QString& table) { return billKindByTable(table.trimmed()); }
+
+// The column every line of the kind names: the product, the settled bill or the fee item.
+QString lineKey(const BillKind& kind) {
+    switch (kind.shape) {
+    case LineShape::Settlement: return QStringLiteral("BusBillCode");
+    case LineShape::Fee: return QStringLiteral("FeeName");
+    default: return QStringLiteral("SpCode");
+    }
 }
 
 const TableDef& tableOf(const char* name) { return *findTable(QLatin1String(name)); }
@@ -75,14 +82,37 @@ QVariant valueFor(const ColumnDef& c, const QJsonValue& v, QString* why) {
     case ColType::DateTime:
         if (!v.isString()) *why = QStringLiteral("expected text YYYY-MM-DD HH:MM:SS");
         return v.toString();
-    case ColType::Bool:
-        if (!v.isBool()) *why = QStringLiteral("expected true or false");
-        return v.toBool();
+    case ColType::Bool: {
+        // true/false, 0/1, or the same as text
+        const QString text = v.isString() ? v.toString().trimmed().toLower() : QString();
+        if (v.isBool()) return v.toBool();
+        if (v.isDouble() && (v.toDouble() == 0 || v.toDouble() == 1)) return v.toDouble() == 1;
+        if (text == u"true" || text == u"1") return true;
+        if (text == u"false" || text == u"0") return false;
+        *why = QStringLiteral("expected true or false (or 1 or 0)");
+        return {};
+    }
     case ColType::Text:
         if (!v.isString()) *why = QStringLiteral("expected text in quotes");
         return v.toString();
     }
     return {};
+}
+
+// The JSON document of a file; nullopt with the reason in `why`.
+std::optional<QJsonDocument> readJson(const QString& path, QString* why) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return std::nullopt;
+    }
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
+    if (parsed.error != QJsonParseError::NoError) {
+        *why = QStringLiteral("not valid JSON (%1 at byte %2)").arg(parsed.errorString()).arg(parsed.offset);
+        return std::nullopt;
+    }
+    return doc;
 }
 
 // Reads a bill of `kind` from a JSON file. An error (malformed JSON, an
@@ -93,14 +123,11 @@ std::optional<Bill> readBillFile(const BillKind& kind, const QString& path, QStr
         *error = path + QStringLiteral(": ") + text;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    QJsonParseError parsed;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
-    if (parsed.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON (%1 at byte %2)").arg(parsed.errorString()).arg(parsed.offset));
-    const QJsonObject root = doc.object();
-    if (!doc.isObject() || !root.value(QStringLiteral("header")).isObject() || !root.value(QStringLiteral("lines")).isArray())
+    QString why;
+    const std::optional<QJsonDocument> doc = readJson(path, &why);
+    if (!doc) return fail(why);
+    const QJsonObject root = doc->object();
+    if (!doc->isObject() || !root.value(QStringLiteral("header")).isObject() || !root.value(QStringLiteral("lines")).isArray())
         return fail(QStringLiteral("expected {\"header\": {column: value, ...}, \"lines\": [{column: value, ...}, ...]}"));
     for (const QString& key : root.keys())
         if (key != QLatin1String("header") && key != QLatin1String("lines"))
@@ -151,7 +178,7 @@ std::optional<Bill> readBillFile(const BillKind& kind, const QString& path, QStr
                 l.values.insert(name, v);
             }
         }
-        if (l.value(QStringLiteral("SpCode")).isEmpty()) return fail(where + QStringLiteral(": no SpCode"));
+        if (l.value(lineKey(kind)).isEmpty()) return fail(where + QStringLiteral(": no ") + lineKey(kind));
         if (numbers.contains(l.sh)) return fail(QStringLiteral("%1: line number %2 is used twice").arg(where).arg(l.sh));
         numbers.insert(l.sh);
         b.lines << l;
@@ -172,6 +199,10 @@ QString missingReference(const Database& db, const Bill& b) {
     if (!k.partnerColumn.isEmpty() && !b.value(k.partnerColumn).isEmpty() &&
         !HaveValue(db, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), b.value(k.partnerColumn)))
         return QStringLiteral("no partner with code ") + b.value(k.partnerColumn);
+    if (k.isMoney() && b.header.contains(QStringLiteral("BankID")) &&
+        !db.exec(QStringLiteral("SELECT 1 FROM ZlBank WHERE iID = :id"), {{QStringLiteral(":id"), b.value(QStringLiteral("BankID")).toInt()}}).next())
+        return QStringLiteral("no bank account with iID ") + b.value(QStringLiteral("BankID"));
+    if (!k.hasGoodsLines()) return {};
     QStringList codes;
     for (const BillLine& l : b.lines)
         if (!codes.contains(l.value(QStringLiteral("SpCode")), Qt::CaseInsensitive)) codes << l.value(QStringLiteral("SpCode"));
@@ -264,20 +295,109 @@ int addBill(const BillKind& kind, const QString& path, const Database& db, QText
     return 0;
 }
 
+// Saves the changes a file gives to a stored draft, as the window's "保存"
+// does: the header's BillCode picks the bill; the header columns given are
+// written and the lines given inserted or rewritten by Sh; stored lines the
+// file does not mention stay. The bill as it will be is checked first.
+int editBill(const BillKind& kind, const QString& path, const Database& db, QTextStream& out, QTextStream& err) {
+    QString error;
+    QStringList unused;
+    std::optional<Bill> given = readBillFile(kind, path, &error, &unused);
+    if (!given) return refused(error, err);
+    if (given->code().isEmpty()) return refused(path + QStringLiteral(": the header needs the BillCode of the bill to change"), err);
+    const std::optional<Bill> stored = bills::LoadBill(db, kind, given->code());
+    if (!stored) return refused(kind.texts.noRecordView.isEmpty() ? QStringLiteral("no bill ") + given->code() : kind.texts.noRecordView, err);
+    if (stored->header.value(QStringLiteral("IsSH")).toBool()) return refused(kind.texts.cannotEdit, err);
+    Bill merged = *stored;
+    for (auto it = given->header.cbegin(); it != given->header.cend(); ++it) merged.header.insert(it.key(), it.value());
+    for (const BillLine& l : given->lines) {
+        auto at = std::find_if(merged.lines.begin(), merged.lines.end(), [&](const BillLine& m) { return m.sh == l.sh; });
+        if (at == merged.lines.end()) {
+            merged.lines << l;
+        } else {
+            for (auto v = l.values.cbegin(); v != l.values.cend(); ++v) at->values.insert(v.key(), v.value());
+        }
+    }
+    std::sort(merged.lines.begin(), merged.lines.end(), [](const BillLine& x, const BillLine& y) { return x.sh < y.sh; });
+    const Outcome checked = bills::CheckBill(db, merged, {});
+    if (checked.failed()) return refused(checked.text, err);
+    const QString missing = missingReference(db, merged);
+    if (!missing.isEmpty()) return refused(missing, err);
+    // Only what the file gives is written (with the lines it names, completed from the stored ones).
+    Bill changes = *given;
+    changes.lines.clear();
+    for (const BillLine& l : merged.lines)
+        if (std::any_of(given->lines.cbegin(), given->lines.cend(), [&](const BillLine& g) { return g.sh == l.sh; })) changes.lines << l;
+    const Outcome saved = bills::SaveEditedBill(db, changes);
+    if (saved.failed()) return refused(saved.text, err);
+    if (!unused.isEmpty())
+        err << "jxc-admin: note: " << unused.join(QStringLiteral(", ")) << " in the file not used; the program sets "
+            << (unused.size() == 1 ? "it" : "them") << '\n';
+    out << given->code() << '\n';
+    return 0;
+}
+
 }  // namespace
+
+std::optional<QVariantMap> ReadRecordFile(const TableDef& table, const QString& path, const QStringList& programColumns, QString* error,
+                                          QStringList* unused) {
+    auto fail = [&](const QString& text) {
+        *error = path + QStringLiteral(": ") + text;
+        return std::nullopt;
+    };
+    QString why;
+    const std::optional<QJsonDocument> doc = readJson(path, &why);
+    if (!doc) return fail(why);
+    if (!doc->isObject()) return fail(QStringLiteral("expected {column: value, ...}"));
+    QJsonObject header = doc->object();
+    // The bill file's form is taken too: {"header": {...}, "lines": []}.
+    if (header.value(QStringLiteral("header")).isObject()) {
+        if (!header.value(QStringLiteral("lines")).toArray().isEmpty()) return fail(QLatin1String(table.name) + QStringLiteral(" has no lines"));
+        header = header.value(QStringLiteral("header")).toObject();
+    }
+    QVariantMap out;
+    for (auto it = header.begin(); it != header.end(); ++it) {
+        if (it.key() == QLatin1String("lines")) continue;
+        const ColumnDef* c = table.column(it.key());
+        if (!c) return fail(QStringLiteral("%1 has no column %2").arg(QLatin1String(table.name), quoted(it.key())));
+        if (it.value().isNull()) continue;
+        const QString name = QLatin1String(c->name);
+        if (programColumns.contains(name, Qt::CaseInsensitive)) {
+            *unused << name;
+            continue;
+        }
+        QString why;
+        const QVariant v = valueFor(*c, it.value(), &why);
+        if (!why.isEmpty()) return fail(name + QStringLiteral(": ") + why);
+        out.insert(name, v);
+    }
+    return out;
+}
+
+QString RecordJson(const TableDef& table, const QVariantMap& values) {
+    return QStringLiteral("{\n  \"header\": {\n    ") + members(table, values, {}).join(QStringLiteral(",\n    ")) +
+           QStringLiteral("\n  },\n  \"lines\": []\n}\n");
+}
 
 int CheckBillArguments(const QStringList& words, QTextStream& err) {
     if (words.isEmpty() || !kCommands.contains(words[0])) {
-        err << "jxc-admin: bill needs one of add, audit, unaudit, delete, show\n";
+        err << "jxc-admin: bill needs one of add, edit, audit, unaudit, delete, delete-line, show\n";
         return 2;
     }
-    if (words.size() != 4) {
-        err << "jxc-admin: bill " << words[0] << " needs KIND NAME " << (words[0] == QLatin1String("add") ? "FILE.json" : "NUMBER")
-            << '\n';
+    const bool file = words[0] == QLatin1String("add") || words[0] == QLatin1String("edit");
+    const bool line = words[0] == QLatin1String("delete-line");
+    if (words.size() != (line ? 5 : 4)) {
+        err << "jxc-admin: bill " << words[0] << " needs KIND NAME " << (file ? "FILE.json" : line ? "NUMBER SH" : "NUMBER") << '\n';
         return 2;
     }
-    if (!stockKind(words[1])) {
-        err << "jxc-admin: " << words[1] << " is not a stock bill kind (CKJH, CKTH, SXCH, SXTH, SPRK, SPCK, KCPD, CKDB)\n";
+    if (!commandKind(words[1]) && !IsMoneyRecordKind(words[1])) {
+        err << "jxc-admin: " << words[1]
+            << " is not a bill kind (CKJH, CKTH, SXCH, SXTH, SPRK, SPCK, KCPD, CKDB, JHFK, SXSK, SRDJ, ZCDJ, YSYF, INIT)\n";
+        return 2;
+    }
+    if (IsMoneyRecordKind(words[1])) return CheckMoneyRecordArguments(words, err);
+    if (line && (words[4].toInt() < 1)) {
+        err << "jxc-admin: bill delete-line: SH is a line number from 1\n";
         return 2;
     }
     if (words[2].trimmed().isEmpty() || words[3].trimmed().isEmpty()) {
@@ -289,13 +409,21 @@ int CheckBillArguments(const QStringList& words, QTextStream& err) {
 
 int RunBillCommand(const QStringList& words, const Database& db, QTextStream& out, QTextStream& err) {
     const QString& command = words[0];
-    const BillKind& kind = *stockKind(words[1]);
     const QString& target = words[3];
     // jxc-admin works as the administrator, under the name the account set gives it.
     const std::optional<OperatorRow> admin = findOperator(db, kAdminCode);
     db.setSession({kAdminCode, admin && !admin->name.isEmpty() ? admin->name : kAdminName});
+    if (IsMoneyRecordKind(words[1])) return RunMoneyRecordCommand(words, db, out, err);
+    const BillKind& kind = *commandKind(words[1]);
 
     if (command == QLatin1String("add")) return addBill(kind, target, db, out, err);
+    if (command == QLatin1String("edit")) return editBill(kind, target, db, out, err);
+    if (command == QLatin1String("delete-line")) {
+        if (!bills::LoadBill(db, kind, target)) return refused(kind.texts.noRecordView, err);
+        const Outcome o = bills::DeleteBillLine(db, kind, target, words[4].toInt());
+        if (o.failed()) return refused(o.text, err);
+        return 0;
+    }
     if (command == QLatin1String("show")) {
         const std::optional<Bill> bill = bills::LoadBill(db, kind, target);
         if (!bill) return refused(kind.texts.noRecordView, err);

@@ -111,6 +111,75 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
         report(1 + lines);
     }
 }
+// Ten bank accounts and `count` payments and receipts, alternately, each
+// settling one to three audited purchases (payments) or sales (receipts) of
+// one partner by a part of their amount, saved through the bill store (500
+// a day from 2024-01-01) and all but every tenth audited, so the settled
+// amounts and balances are what the bills say.
+void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, const std::function<void(qint64)>& report) {
+    if (count <= 0) return;
+    const QString now = QDateTime::currentDateTime().toString(gDateTimeFormat);
+    QList<QVariantList> accounts;
+    for (int i = 1; i <= 10; ++i)
+        accounts.append({QStringLiteral("结算帐户%1").arg(i), QStringLiteral("6222%1").arg(i, 12, 10, QLatin1Char('0')),
+                         Fixed4().toVariant(), Fixed4::fromInt(100000).toVariant(), now, now, demoOperator(db)});
+    InsertRows(db, QStringLiteral("ZlBank"), {"BankName", "BankCode", "BankMoney", "BankInitMoney", "InputDate", "LastDate", "OperMan"},
+               accounts);
+    QList<int> banks;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT iID FROM ZlBank ORDER BY iID"));
+    while (q.next()) banks << q.value(0).toInt();
+    struct Open {
+        QString code;
+        Fixed4 amount;
+    };
+    const BillKind* kinds[] = {&billKind(BillKindId::JHFK), &billKind(BillKindId::SXSK)};
+    QList<QMap<QString, QList<Open>>> byPartner(2);  // side → partner → audited bills
+    QList<QStringList> partners(2);
+    for (int side = 0; side < 2; ++side) {
+        q = db.exec(QStringLiteral("SELECT BillCode, UnitCode, BillMoney FROM %1 WHERE IsSH = :t AND UnitCode <> '' ORDER BY BillCode")
+                        .arg(QLatin1String(side == 0 ? "CKJH" : "SXCH")),
+                    {{QStringLiteral(":t"), true}});
+        while (q.next()) byPartner[side][q.value(1).toString()].append({q.value(0).toString(), Fixed4::fromVariant(q.value(2)).value_or(Fixed4())});
+        partners[side] = byPartner[side].keys();
+    }
+    constexpr int kBillsPerDay = 500;
+    int made[] = {0, 0};
+    for (int n = 0; n < count; ++n) {
+        const int side = n % 2;
+        if (partners[side].isEmpty()) continue;
+        const BillKind& k = *kinds[side];
+        const QString partner = partners[side][int(rng.bounded(quint32(partners[side].size())))];
+        const QList<Open>& open = byPartner[side][partner];
+        const int serial = made[side]++;
+        const QDate day = QDate(2024, 1, 1).addDays(serial / kBillsPerDay);
+        Bill b;
+        b.kind = &k;
+        b.header = {{QStringLiteral("BillCode"), QLatin1String(k.prefix) + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+                                                     QStringLiteral("%1").arg(serial % kBillsPerDay + 1, 5, 10, QLatin1Char('0'))},
+                    {QStringLiteral("dDate"), day.toString(gDateFormat)},
+                    {k.manColumn, QStringLiteral("业务员")},
+                    {QStringLiteral("UnitCode"), partner},
+                    {QStringLiteral("BankID"), banks[n / 2 % banks.size()]},
+                    {k.advanceColumn, false}};
+        QStringList taken;
+        for (int sh = 1; sh <= 1 + int(rng.bounded(3u)); ++sh) {
+            const Open& o = open[int(rng.bounded(quint32(open.size())))];
+            if (taken.contains(o.code)) continue;
+            taken << o.code;
+            // A fifth to a half of the bill: most stay open, some are settled beyond their amount.
+            const Fixed4 part = Fixed4::fromRaw(o.amount.raw() / 100 * (20 + qint64(rng.bounded(31u))));
+            b.lines.append({sh, {{QStringLiteral("BusBillCode"), o.code}, {QStringLiteral("ThisGet"), part.toString()}}});
+        }
+        const Outcome saved = bills::SaveNewBill(db, b, nullptr, true);
+        if (saved.failed()) throw DbError(saved.text);
+        if (n / 2 % 10 != 9) {
+            const bills::StateChange audited = bills::AuditBill(db, k, b.code());
+            if (audited.result != bills::StateChange::Done) throw DbError(bills::AuditOutcome(k, audited).text);
+        }
+        report(1 + b.lines.size());
+    }
+}
+
 }  // namespace
 
 void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress) {
@@ -217,5 +286,6 @@ void AddDemoData(const Database& db, const DemoSize& size, const std::function<v
                         MakeIMCode(name).left(20), pick(kColours, rng.generate()), pick(kBrands, rng.generate())};
             });
     addDemoBills(db, size.billLines, rng, report);
+    addDemoSettlements(db, size.settlements, rng, report);
     tx.commit();
 }

@@ -12,6 +12,7 @@ struct DemoSize {
     int employees = 0;
     int warehouses = 0;
     int billLines = 0;  // purchase (CKJH) and sales (SXCH) lines, ten per bill; nine bills in ten audited
+    int settlements = 0;  // payments and receipts over those bills, with ten bank accounts; nine in ten audited
 };
 
 // Adds the rows in one transaction, numbering codes after the existing ones

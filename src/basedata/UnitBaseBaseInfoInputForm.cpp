@@ -90,6 +90,19 @@ void TfrmBaseBaseInfoInput::Save() {
     }
 }
 
+bool TfrmBaseBaseInfoInput::PassesCheck(const std::function<Outcome()>& check) {
+    Outcome o;
+    try {
+        o = check();
+    } catch (const DbError& e) {
+        o = Outcome::error(e.message());
+    }
+    if (!o.failed()) return true;
+    ShowOutcome(o);
+    FocusControl(o.focus);
+    return false;
+}
+
 void TfrmBaseBaseInfoInput::FocusControl(const QString& name) {
     if (name.isEmpty()) return;
     if (auto* w = findChild<QWidget*>(name)) {

@@ -55,6 +55,9 @@ protected:
     virtual void NewRecordStarted() {}
     // Focuses the control named `name`, if any.
     void FocusControl(const QString& name);
+    // Runs an input check of the core: true when it passes; otherwise its
+    // message (or the database's) is shown and its control focused.
+    bool PassesCheck(const std::function<Outcome()>& check);
 
     // The next automatic code; nothing (or a DbError) when none can be made.
     using NextCodeFn = std::function<std::optional<QString>()>;

@@ -77,6 +77,12 @@ void recalcStockTake(QList<Row>& rows, const Formats& f) {
         if (filled(r, {1, 2, 6, 7})) put(r, 8, (lenient(cell(r, 6)) - lenient(cell(r, 7))).format(f.count));
 }
 
+// An amount as plain decimal text ("12.5"); other text as it is.
+QString plain(const QString& value) {
+    const std::optional<Fixed4> n = Fixed4::parse(value.trimmed());
+    return n ? n->toString() : value.trimmed();
+}
+
 Fixed4 priceOf(PriceSource source, const PickedProduct& p, std::optional<Fixed4> cost) {
     switch (source) {
     case PriceSource::ReferenceCost: return cost.value_or(p.spPrice);
@@ -107,8 +113,12 @@ QStringList gridColumns(const BillKind& kind) {
         return head + QStringList{QStringLiteral("SpPDQty"), QStringLiteral("SpSysQty"), QStringLiteral("SpQty"),
                                   QStringLiteral("SpNote")};
     case LineShape::Settlement:
+        // Columns 3–7 show the settled bill's amounts; they are not stored.
+        return {QStringLiteral("BusBillCode"), QStringLiteral("BillType"), QStringLiteral("=BillMoney"),
+                QStringLiteral("=NotGetMoney"), QStringLiteral("=YMoney"), QStringLiteral("=GetedMoney"),
+                QStringLiteral("=NoPay"), QStringLiteral("ThisGet"), QStringLiteral("GetNote")};
     case LineShape::Fee:
-        break;
+        return {QStringLiteral("FeeName"), QStringLiteral("FeeMoney"), QStringLiteral("FeeNote")};
     }
     return {};
 }
@@ -152,7 +162,10 @@ Totals TotalsOf(const BillKind& kind, const QList<Row>& rows) {
             }
             break;
         case LineShape::Settlement:
+            if (filled(r, {1, 2, 5, 6, 7, 8})) t.money += lenient(cell(r, 8));
+            break;
         case LineShape::Fee:
+            if (filled(r, {1, 2})) t.money += lenient(cell(r, 2));
             break;
         }
     }
@@ -184,10 +197,23 @@ QList<BillLine> LinesOf(const BillKind& kind, const QList<Row>& rows) {
         if (cell(r, 1).isEmpty()) continue;
         BillLine l;
         l.sh = cell(r, 0).toInt();
-        for (int c = 0; c < columns.size(); ++c) l.values.insert(columns[c], cell(r, c + 1));
+        for (int c = 0; c < columns.size(); ++c)
+            if (!columns[c].startsWith(u'=')) l.values.insert(columns[c], cell(r, c + 1));
         out << l;
     }
     return out;
+}
+
+void FillSettlementRow(const BillKind& kind, Row& row, const OpenBill& bill) {
+    const SettledKind* s = kind.settledKindOfNumber(bill.code);
+    put(row, 1, bill.code.trimmed());
+    put(row, 2, s ? s->kindText : QString());
+    put(row, 3, plain(bill.billMoney));
+    put(row, 4, plain(bill.discount));
+    put(row, 5, plain(bill.due));
+    put(row, 6, plain(bill.settled));
+    put(row, 7, plain(bill.open));
+    put(row, 8, plain(bill.open));
 }
 
 void ShowLines(const BillKind& kind, const QList<BillLine>& lines, QList<Row>& rows, const Formats& f) {
@@ -197,14 +223,20 @@ void ShowLines(const BillKind& kind, const QList<BillLine>& lines, QList<Row>& r
         const std::optional<Fixed4> n = strict(value);
         if (!n) return value;
         if (column == u"SpPrice" || column == u"JKPrice") return n->format(f.price);
-        if (column == u"SpMoney") return n->format(f.money);
+        if (column == u"SpMoney" || column == u"FeeMoney") return n->format(f.money);
+        if (column == u"ThisGet") return n->toString();  // as the picker fills it: plain decimal text
         if (column == u"SpQty" || column == u"SpPDQty" || column == u"SpSysQty") return n->format(f.count);
         return value;  // the discount as its plain number
     };
     for (int i = 0; i < lines.size() && i < rows.size(); ++i) {
         Row& r = rows[i];
         put(r, 0, QString::number(lines[i].sh));
-        for (int c = 0; c < columns.size(); ++c) put(r, c + 1, shown(columns[c], lines[i].value(columns[c])));
+        for (int c = 0; c < columns.size(); ++c) {
+            // A shown-only column takes the line's value under its name ("=NoPay" ← "NoPay"), when it has one.
+            const QString column = columns[c].startsWith(u'=') ? columns[c].mid(1) : columns[c];
+            const QString value = lines[i].value(column);
+            put(r, c + 1, columns[c].startsWith(u'=') ? plain(value) : shown(column, value));
+        }
     }
     // The rows after the lines are numbered on from the last line.
     int next = lines.isEmpty() ? 1 : lines.last().sh + 1;

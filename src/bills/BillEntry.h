@@ -61,11 +61,24 @@ enum class FillSource { Picker, Scan };
 bool FillRow(Row& row, const QString& code, FillSource source, const PickedProduct& p, Fixed4 fjk,
              std::optional<Fixed4> cost);
 
+// A business bill the settlement picker offered: its number and amounts
+// (exact decimal text, returns negated).
+struct OpenBill {
+    QString code;
+    QString billMoney, discount, due, settled, open;
+};
+// Fills a payment or receipt row from a picked bill: the number, the kind
+// text of its prefix (empty for a foreign prefix), the five amounts as plain
+// decimal text, and the open amount as this line's amount.
+void FillSettlementRow(const BillKind& kind, Row& row, const OpenBill& bill);
+
 // The lines a grid holds, for the store: every row with a product, by its
 // line number, under the stored column names.
 QList<BillLine> LinesOf(const BillKind& kind, const QList<Row>& rows);
 // The stored lines as grid rows, in the display formats (rows after the
-// last line are left as they are).
+// last line are left as they are). Shown-only columns (a settlement's
+// amounts of the settled bill) take the line's values of those names when
+// it has them (SettlementLinesQuery).
 void ShowLines(const BillKind& kind, const QList<BillLine>& lines, QList<Row>& rows, const Formats& f);
 
 }  // namespace billentry

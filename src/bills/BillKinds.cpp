@@ -565,30 +565,153 @@ BillKind money(BillKindId id, const char* table, const char* prefix, const char*
     k.shape = shape;
     k.manColumn = QLatin1String(man);
     k.noteColumn = QLatin1String(note);
-    if (shape == LineShape::Settlement) k.partnerColumn = QStringLiteral("UnitCode");
-    if (shape == LineShape::Settlement)
-        k.printColumns = printCols({{"业务单据号", "a.BusBillCode"}, {"单据类型", "a.BillType"}, {"单据金额", "a.BillMoney"},
-                                    {id == BillKindId::SXSK ? "已收金额" : "已付金额", "a.GetedMoney"},
-                                    {id == BillKindId::SXSK ? "未收金额" : "未付金额", "a.NotGetMoney"},
-                                    {id == BillKindId::SXSK ? "本次收款" : "本次付款", "a.ThisGet"},
-                                    {"备注", "a.GetNote"}, {"序号", "a.Sh"}});
+    BillTexts& t = k.texts;
+    t.notSaved = u(kNotSavedThis);
+    t.saveFailPrefix = u("提示：");
+    t.cancelFailed = u("单据去审失败。");
+    return k;
+}
+
+// Payments and receipts: the same list, lines and texts, told apart by side.
+BillKind settlement(bool payment) {
+    const BillKindId id = payment ? BillKindId::JHFK : BillKindId::SXSK;
+    BillKind k = payment ? money(id, "JHFK", "FK.", "采购付款单", "采购付款单据管理", "mmCKFK", btCKFK,
+                                 LineShape::Settlement, "FKMan", "FKNote")
+                         : money(id, "SXSK", "SK.", "销售收款单", "销售收款单据管理", "mmSXSK", btSXSK,
+                                 LineShape::Settlement, "SKMan", "SKNote");
+    k.partnerColumn = QStringLiteral("UnitCode");
+    k.bankSign = payment ? -1 : +1;
+    k.totalColumn = QStringLiteral("GetedMoney");
+    k.advanceColumn = payment ? QStringLiteral("IFYF") : QStringLiteral("IfYS");
+    k.advanceBalance = payment ? QStringLiteral("YfMoney") : QStringLiteral("YsMoney");
+    if (payment)
+        k.settles = {{"JH", "CKJH", u("采购入库单"), +1, 0, QStringLiteral("JhMan"), QStringLiteral("JhNote")},
+                     {"TH", "CKTH", u("采购退货单"), -1, 0, QStringLiteral("ThMan"), QStringLiteral("ThNote")},
+                     {"YF", "ZlInitMoney", u("期初应付款"), +1, 2, QStringLiteral("InMan"), QStringLiteral("InNote")}};
     else
-        k.printColumns = printCols({{"费用项目", "a.FeeName"}, {id == BillKindId::SRDJ ? "收入金额" : "支出金额", "a.FeeMoney"},
-                                    {"备注", "a.FeeNote"}, {"序号", "a.Sh"}});
+        k.settles = {{"SX", "SXCH", u("销售出货单"), +1, 0, QStringLiteral("SXMan"), QStringLiteral("SxNote")},
+                     {"ST", "SXTH", u("销售退货单"), -1, 0, QStringLiteral("SXMan"), QStringLiteral("SxNote")},
+                     {"YS", "ZlInitMoney", u("期初应收款"), +1, 1, QStringLiteral("InMan"), QStringLiteral("InNote")}};
+    const char* const paid = payment ? "付款金额" : "收款金额";
+    k.listColumns = {col("BillCode", "单据编号", ColumnKind::Text, 130),
+                     col("dDate", "业务日期", ColumnKind::Date, 80),
+                     col(payment ? "FKMan" : "SKMan", "经手人", ColumnKind::Text, 70),
+                     col("UnitCode", payment ? "往来单位简码" : "客户编码"),
+                     col("TheUnit", payment ? "往来单位名称" : "客户名称", ColumnKind::Text, 150),
+                     col(payment ? "FKNote" : "SKNote", "摘要说明", ColumnKind::Text, 120),
+                     col("GetedMoney", paid, ColumnKind::Money),
+                     hidden(payment ? "FKMoney" : "SKMoney", payment ? "FKMoney" : "SKMoney", ColumnKind::Money),
+                     col("OperMan", "操作员", ColumnKind::Text, 70),
+                     col("IsSH", "审核状态", ColumnKind::Boolean, 60),
+                     col("InputDate", "录入时间", ColumnKind::Moment, 130),
+                     col("LastDate", "最后修改时间", ColumnKind::Moment, 130),
+                     hidden("BankID", "BankID", ColumnKind::Integer),
+                     col("BankCode", "卡号", ColumnKind::Text, 120),
+                     col("BankName", "银行名称", ColumnKind::Text, 110),
+                     col("SHMan", "审核人", ColumnKind::Text, 70)};
+    if (payment) k.listColumns << col("IFYF", "预付款结算", ColumnKind::Boolean, 70);
+    else k.listColumns << hidden("IfYS", "IfYS", ColumnKind::Boolean);
+    k.footerColumns = {QStringLiteral("GetedMoney")};
+    k.searchFields = fields({{"单据编号", "BillCode"}, {"经手人", payment ? "FKMan" : "SKMan"},
+                             {"往来单位名称", "TheUnit"}, {"往来单位简码", "UnitCode"}});
+    // The lines with the settled bills' amounts as they stand (the settlement display query).
+    k.detailColumns = {col("Sh", "序号", ColumnKind::Integer, 40),
+                       col("BusBillCode", "业务单据号", ColumnKind::Text, 130),
+                       col("BillType", "单据类型", ColumnKind::Text, 80),
+                       col("BillMoney", "单据金额", ColumnKind::Money),
+                       col("NotGetMoney", "优惠金额", ColumnKind::Money),
+                       col("YMoney", payment ? "本单应付" : "本单应收", ColumnKind::Money),
+                       col("GetedMoney", payment ? "已付金额" : "已收金额", ColumnKind::Money),
+                       col("NoPay", payment ? "未付金额" : "未收金额", ColumnKind::Money),
+                       col("ThisGet", payment ? "本次付款" : "本次收款", ColumnKind::Money),
+                       col("GetNote", "备注", ColumnKind::Text, 120)};
+    k.printColumns = printCols({{"业务单据号", "a.BusBillCode"}, {"单据类型", "a.BillType"}, {"单据金额", "a.BillMoney"},
+                                {payment ? "已付金额" : "已收金额", "a.GetedMoney"},
+                                {payment ? "未付金额" : "未收金额", "a.NotGetMoney"},
+                                {payment ? "本次付款" : "本次收款", "a.ThisGet"}, {"备注", "a.GetNote"}, {"序号", "a.Sh"}});
+    BillTexts& t = k.texts;
+    t.captionNew = payment ? u("新建采购付款单") : u("新建收款单");
+    t.captionEdit = payment ? u("编辑采购付款单") : u("编辑收款单");
+    t.captionView = payment ? u("查看采购付款单") : u("浏览收款单");
+    t.noAccount = payment ? u("请选择付款帐户。") : u("请选择收入帐户。");
+    t.noPartner = payment ? u("请选择待付款的供应商名称。") : u("请选择待收款的客户名称。");
+    t.pickNoPartner = payment ? u("请选择待付款的供应商。") : u("请选择待收款的客户名称。");
+    t.advanceShort = payment ? u("预付款余额不足结算本次单据，请取消使用预付款结算。")
+                             : u("客户预收款余额不足结算本次单据，请取消使用预收款结算。");
+    t.incompleteLines = u("表格中的业务单据信息填写不完整。");
+    t.pickDuplicate = u("表格中已存在相同业务单据信息，请重新选择。单号：");
+    // The window's audit: payments warn "提示：" + the message, receipts show the bare message as an error.
+    t.auditFailPrefix = payment ? u("提示：") : QString();
+    t.auditFailIsError = !payment;
+    t.auditDone = u("单据审核已成功。");
+    t.noBillAudit = t.noBillCancel = payment ? u("当前没有付款单据。") : u("当前没有收款单据。");
+    t.alreadyAudited = u("单据已经处于审核状态，不需执行此操作。");
+    t.notAudited = payment ? u("单据已经处于去审状态，不需执行此操作。") : u("单据已经处于未审核状态，不需执行此操作。");
+    t.cancelDone = u("单据去审已成功。");
+    t.noRecordEdit = t.noRecordView = payment ? u("当前没有付款单记录。") : u("当前没有收款单记录。");
+    t.cannotEdit = u(kCannotEdit);
+    t.cannotDelete = u("已审核的单据不能删除，请作去审处理后再删除。");
+    t.deleteQuestion = payment ? u("是否真的要删除当前选中的付款单？") : u("是否真的要删除当前选中的收款单？");
+    t.deleteFailed = payment ? u("单据删除失败。错误信息：") : u("删除失败。错误信息：");
+    return k;
+}
+
+// Daily income and expenses: fee items booked to one account.
+BillKind fee(bool income) {
+    BillKind k = income ? money(BillKindId::SRDJ, "SRDJ", "SR.", "日常收入单", "日常收入管理", "mmSRDJ", btSRDJ,
+                                LineShape::Fee, "SRMan", "SRNote")
+                        : money(BillKindId::ZCDJ, "ZCDJ", "ZC.", "日常支出单", "日常支出管理", "mmZCDJ", btZCDJ,
+                                LineShape::Fee, "ZCMan", "ZCNote");
+    k.remarkColumn = income ? QStringLiteral("SRRemark") : QStringLiteral("ZCRemark");
+    k.bankSign = income ? +1 : -1;
+    k.totalColumn = QStringLiteral("BillMoney");
+    k.listColumns = {col("BillCode", "单据编号", ColumnKind::Text, 130),
+                     col("dDate", "业务日期", ColumnKind::Date, 80),
+                     col(income ? "SRMan" : "ZCMan", "经手人", ColumnKind::Text, 70),
+                     col("BillMoney", "单据金额", ColumnKind::Money),
+                     col(income ? "SRNote" : "ZCNote", "摘要说明", ColumnKind::Text, 120),
+                     col(income ? "SRRemark" : "ZCRemark", income ? "收入说明" : "支出说明", ColumnKind::Text, 120),
+                     col("IsSH", "审核状态", ColumnKind::Boolean, 60),
+                     hidden("IsPrint", "IsPrint", ColumnKind::Boolean),
+                     col("OperMan", "操作员", ColumnKind::Text, 70),
+                     col("InputDate", income ? "入录时间" : "录入时间", ColumnKind::Moment, 130),
+                     col("LastDate", "最后修改时间", ColumnKind::Moment, 130),
+                     hidden("BankID", "BankID", ColumnKind::Integer),
+                     col("BankCode", "卡号", ColumnKind::Text, 120),
+                     col("BankName", "银行名称", ColumnKind::Text, 110),
+                     col("SHMan", "审核人", ColumnKind::Text, 70)};
+    k.footerColumns = {QStringLiteral("BillMoney")};
+    k.searchFields = fields({{"单据金额", "BillMoney"}, {"单据编号", "BillCode"}, {"经手人", income ? "SRMan" : "ZCMan"}});
+    k.detailColumns = {col("Sh", "序号", ColumnKind::Integer, 40), col("FeeName", "费用项目", ColumnKind::Text, 130),
+                       col("FeeMoney", "金额", ColumnKind::Money), col("FeeNote", "备注", ColumnKind::Text, 160)};
+    k.printColumns = printCols({{"费用项目", "a.FeeName"}, {income ? "收入金额" : "支出金额", "a.FeeMoney"},
+                                {"备注", "a.FeeNote"}, {"序号", "a.Sh"}});
+    BillTexts& t = k.texts;
+    t.captionNew = income ? u("新建收入单据") : u("新建支出单据");
+    t.captionEdit = income ? u("编辑收入单据") : u("编辑支出单据");
+    t.captionView = income ? u("浏览收入单") : u("浏览支出单");
+    t.noAccount = income ? u("请选择收入帐户。") : u("请选择支出帐户。");
+    t.zeroTotal = income ? u("本次发生的单据金额为0,请正确填好本次金额。") : u("本次发生的单据金额为0,请正确填好金额。");
+    t.incompleteLines = u("表格中的费用项目资料填写不完整。");
+    t.pickDuplicate = u("表格中已存在相同的行信息，请重新选择。");
+    t.auditFailPrefix = income ? u("审核失败。") : u("单据审核失败。");
+    t.auditDone = u("单据审核成功。");
+    t.noBillAudit = t.noBillCancel = income ? u("没有收入单据记录。") : u("没有支出单据记录。");
+    t.alreadyAudited = u("此单据已经处于审核状态，不需执行此操作。");
+    t.notAudited = u("此单据已经处于未审核状态，不需执行此操作。");
+    t.cancelDone = u("单据去审成功。");
+    t.noRecordEdit = t.noRecordView = income ? u("当前没有收入单据记录。") : u("当前没有支出单据记录。");
+    t.cannotEdit = income ? u("已审核的单据不能修改，请作去审处理后再修改。") : u("本单据已审核，修改失败，请作去审处理后再修改。");
+    t.cannotDelete = income ? u("单据已审核不能删除，请作去审处理后再删除。") : u("本单据已审核不能删除，请作去审处理后再删除。");
+    t.deleteQuestion = income ? u("是否真的要删除当前选中的收入单据？") : u("是否真的要删除当前选中的支出单据？");
+    t.deleteFailed = u("单据删除失败。错误信息：");
     return k;
 }
 
 std::array<BillKind, kBillKindCount> buildKinds() {
     std::array<BillKind, kBillKindCount> k{{
         purchase(), purchaseReturn(), sale(), salesReturn(), otherIn(), otherOut(), stockTake(), transfer(),
-        money(BillKindId::JHFK, "JHFK", "FK.", "采购付款单", "采购付款单据管理", "mmCKFK", btCKFK, LineShape::Settlement,
-              "FKMan", "FKNote"),
-        money(BillKindId::SXSK, "SXSK", "SK.", "销售收款单", "销售收款单据管理", "mmSXSK", btSXSK, LineShape::Settlement,
-              "SKMan", "SKNote"),
-        money(BillKindId::ZCDJ, "ZCDJ", "ZC.", "日常支出单", "日常支出管理", "mmZCDJ", btZCDJ, LineShape::Fee, "ZCMan",
-              "ZCNote"),
-        money(BillKindId::SRDJ, "SRDJ", "SR.", "日常收入单", "日常收入管理", "mmSRDJ", btSRDJ, LineShape::Fee, "SRMan",
-              "SRNote"),
+        settlement(true), settlement(false), fee(false), fee(true),
     }};
     // Line tables are the header's name with "_2"; kept as stable C strings.
     static const char* const lines[kBillKindCount] = {"CKJH_2", "CKTH_2", "SXCH_2", "SXTH_2", "SPRK_2", "SPCK_2",
@@ -597,8 +720,6 @@ std::array<BillKind, kBillKindCount> buildKinds() {
     // Deleting without a row says what viewing says, except where a kind has its own text.
     for (BillKind& kind : k)
         if (kind.texts.noRecordDelete.isEmpty()) kind.texts.noRecordDelete = kind.texts.noRecordView;
-    k[size_t(BillKindId::ZCDJ)].remarkColumn = QStringLiteral("ZCRemark");
-    k[size_t(BillKindId::SRDJ)].remarkColumn = QStringLiteral("SRRemark");
     return k;
 }
 
@@ -610,6 +731,21 @@ const std::array<BillKind, kBillKindCount>& kinds() {
 }  // namespace
 
 const BillKind& billKind(BillKindId id) { return kinds().at(size_t(id)); }
+
+const SettledKind* BillKind::settledKindOfNumber(const QString& number) const {
+    const QString head = number.trimmed().left(2);
+    if (head.size() < 2) return nullptr;
+    for (const SettledKind& s : settles)
+        if (head.compare(QLatin1String(s.code), Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+const SettledKind* BillKind::settledKindOfText(const QString& kindText) const {
+    const QString text = kindText.trimmed();
+    for (const SettledKind& s : settles)
+        if (text == s.kindText) return &s;
+    return nullptr;
+}
 
 const QList<const BillKind*>& billKinds() {
     static const QList<const BillKind*> list = [] {

@@ -52,6 +52,20 @@ struct PrintColumn {
     QString source;  // "a.SpCode" (a: the line table, b: the product)
 };
 
+// A business bill that a line of a payment or receipt settles: its number
+// prefix, table and kind text, and which way an audited line moves its
+// settled amount (GetedMoney).
+struct SettledKind {
+    const char* code;     // the number's first two letters: "JH"
+    const char* table;    // "CKJH"; opening balances "ZlInitMoney"
+    QString kindText;     // what the line stores as BillType: "采购入库单"
+    int sign;             // +1: the line's amount adds to GetedMoney; -1 (returns): it is taken off
+    int initType;         // ZlInitMoney's BillType (1 receivable, 2 payable); 0 for a bill table
+    QString manColumn;    // handler, for the settlement picker: "JhMan" / "InMan"
+    QString noteColumn;   // remark: "JhNote" / "InNote"
+    bool hasDiscount() const { return initType == 0; }
+};
+
 // One entry of a list's search-field box.
 struct BillSearchField {
     QString caption;
@@ -83,6 +97,13 @@ struct BillTexts {
     QString noRecordEdit, noRecordView, noRecordDelete;  // no current row: edit, view, delete
     QString cannotEdit, cannotDelete, deleteQuestion, deleteFailed;
     QString invoiceNoBill;      // "更新发票号码" without a current bill
+    // money bills
+    QString noAccount;          // "请选择付款帐户。"
+    QString pickNoPartner;      // picking business bills without a partner
+    QString advanceShort;       // settled out of the advance, beyond the balance
+    QString zeroTotal;          // a fee bill whose lines sum to 0
+    QString pickDuplicate;      // the picked line is in the grid already
+    QString auditDone;          // the list's audit succeeded
     // save errors: the window shows prefix + database text (the transfer shows none)
     QString saveFailPrefix;     // "提示："
 };
@@ -135,9 +156,21 @@ struct BillKind {
     bool hasInvoice = false;         // "更新发票号码"
     QList<PrintColumn> printColumns; // "从表" of the printout, in this order
 
+    // money (the four money kinds)
+    int bankSign = 0;            // an audit moves the bank account by bankSign × the total
+    QString totalColumn;         // the header's total: GetedMoney (settlements) / BillMoney (fees)
+    QString advanceColumn;       // settlements: IFYF / IfYS, settled out of the partner's advance balance
+    QString advanceBalance;      // settlements: that balance, ZlCustom.YfMoney / YsMoney
+    QList<SettledKind> settles;  // settlements: the business bills a line settles, picker order
+
     BillTexts texts;
 
     bool movesStock() const { return stockSign != 0; }
+    bool isMoney() const { return shape == LineShape::Settlement || shape == LineShape::Fee; }
+    // The settled kind of a business bill number (by its first two letters), or null.
+    const SettledKind* settledKindOfNumber(const QString& number) const;
+    // The settled kind of a line's stored kind text, or null.
+    const SettledKind* settledKindOfText(const QString& kindText) const;
     bool isTrade() const { return shape == LineShape::Trade; }
     bool hasGoodsLines() const {
         return shape == LineShape::Trade || shape == LineShape::Goods || shape == LineShape::StockTake;

@@ -1,5 +1,5 @@
 #pragma once
-// The list pages of the stock bill kinds, by kind: what the main menu, the
+// The list pages of the bill kinds (stock and money), by kind: what the main menu, the
 // home page and the reminder panel open.
 #include "bills/BillKinds.h"
 

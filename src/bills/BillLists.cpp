@@ -1,7 +1,9 @@
 #include "bills/BillLists.h"
 
 #include "data/Dialect.h"
+#include "data/Fixed4.h"
 #include "data/Schema.h"
+#include "money/Settlement.h"
 
 #include <QSqlQuery>
 
@@ -58,7 +60,19 @@ SqlText BillListQuery(const BillKind& kind, Engine engine, const TSearchObj& s) 
         for (const BillSearchField& f : kind.searchFields)
             if (f.column.compare(field, Qt::CaseInsensitive) == 0) found = &f;
         if (!found) throw std::invalid_argument("not a search field of the bill list: " + field.toStdString());
-        if (!value.isEmpty()) {
+        const ColumnDef* def = t.column(found->column);
+        if (!value.isEmpty() && def && def->type == ColType::Money) {
+            // An amount: the exact search compares numbers, the contains-search its digits.
+            if (s.FLike) {
+                where += QStringLiteral(" AND CAST(%1 AS TEXT) LIKE :sValue ESCAPE '\\'").arg(found->column);
+                out.params.insert(QStringLiteral(":sValue"), containsPattern(value));
+            } else if (const std::optional<Fixed4> amount = Fixed4::parse(value)) {
+                where += QStringLiteral(" AND %1 = %2").arg(d.amount(found->column), d.amountParam(QStringLiteral(":sValue")));
+                out.params.insert(QStringLiteral(":sValue"), amount->toVariant());
+            } else {
+                where += QStringLiteral(" AND 1 = 0");  // no amount is that text
+            }
+        } else if (!value.isEmpty()) {
             if (s.FLike) {
                 where += QStringLiteral(" AND %1 LIKE :sValue ESCAPE '\\'").arg(found->column);
                 out.params.insert(QStringLiteral(":sValue"), containsPattern(value));
@@ -77,7 +91,8 @@ SqlText BillListQuery(const BillKind& kind, Engine engine, const TSearchObj& s) 
     return out;
 }
 
-SqlText BillDetailQuery(const BillKind& kind, const QString& billCode) {
+SqlText BillDetailQuery(const BillKind& kind, Engine engine, const QString& billCode) {
+    if (kind.shape == LineShape::Settlement) return money::SettlementLinesQuery(kind, engine, billCode);
     QStringList select;
     for (const GridColumn& c : kind.detailColumns) select << c.field;
     return {QStringLiteral("SELECT %1 FROM %2 WHERE BillCode = :sCode ORDER BY Sh")

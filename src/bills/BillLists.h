@@ -40,8 +40,9 @@ namespace bills {
 // fields.
 SqlText BillListQuery(const BillKind& kind, Engine engine, const TSearchObj& search);
 
-// The stored lines of one bill, the kind's detail columns, by line number.
-SqlText BillDetailQuery(const BillKind& kind, const QString& billCode);
+// The stored lines of one bill, the kind's detail columns, by line number
+// (payments and receipts: with the settled bills' amounts as they stand).
+SqlText BillDetailQuery(const BillKind& kind, Engine engine, const QString& billCode);
 
 // Whether the stored bill is audited; nullopt when there is none. Throws DbError.
 std::optional<bool> StoredAuditState(const Database& db, const BillKind& kind, const QString& billCode);

@@ -2,7 +2,9 @@
 
 #include "bills/Posting.h"
 #include "data/DataServices.h"
+#include "data/Dialect.h"
 #include "data/Schema.h"
+#include "money/Settlement.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -68,6 +70,13 @@ QVariantMap recordOf(const QSqlQuery& q, const QList<const ColumnDef*>& columns)
     return out;
 }
 
+// A yes/no value as a bill carries it: a bool, 0/1 or true/false text.
+bool flagOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const QString text = v.toString().trimmed();
+    return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
 // A value of the bill as it is bound for its column. Amounts must be
 // readable numbers (std::nullopt otherwise); blank amounts are NULL.
 std::optional<QVariant> bound(const QVariant& v, const ColumnDef& c) {
@@ -89,8 +98,7 @@ std::optional<QVariant> bound(const QVariant& v, const ColumnDef& c) {
         return n;
     }
     case ColType::Bool:
-        if (v.typeId() == QMetaType::Bool) return v;
-        return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+        return flagOf(v);
     case ColType::Date: {
         if (text.isEmpty()) return QVariant(QMetaType(QMetaType::QDate));
         const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(text.left(10), Qt::ISODate);
@@ -107,6 +115,7 @@ std::optional<QVariant> bound(const QVariant& v, const ColumnDef& c) {
 }
 
 Fixed4 amountOr0(const QVariant& v) { return Fixed4::fromVariant(v).value_or(Fixed4()); }
+
 
 int warehouseOf(const Bill& b, const QString& column) {
     if (column.isEmpty()) return 0;
@@ -246,6 +255,12 @@ QVariant falseValue() { return QVariant(false); }
 
 }  // namespace
 
+std::optional<QVariant> BindValue(const QVariant& value, const ColumnDef& column) { return bound(value, column); }
+
+QVariant LoadedValue(const QVariant& value, ColType type) { return loaded(value, type); }
+
+QVariantMap RecordOf(const QSqlQuery& query, const TableDef& table) { return recordOf(query, columnsOf(query, table, false)); }
+
 std::optional<Bill> LoadBill(const Database& db, const BillKind& kind, const QString& billCode) {
     const QString code = billCode.trimmed();
     QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = :c").arg(QLatin1String(kind.table)),
@@ -265,8 +280,25 @@ Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options
         return Outcome::warning(QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode"));
     if (!k.manColumn.isEmpty() && b.value(k.manColumn).isEmpty())
         return Outcome::warning(QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp"));
+    if (k.isMoney() && b.value(QStringLiteral("BankID")).toInt() <= 0)
+        return Outcome::warning(t.noAccount, QStringLiteral("cbbBank"));
     if (!k.partnerColumn.isEmpty() && b.value(k.partnerColumn).isEmpty())
         return Outcome::warning(t.noPartner, QStringLiteral("edtCustomName"));
+    if (k.isMoney()) {
+        // The total as the lines give it, an unreadable amount counting 0.
+        const QString amountColumn = k.shape == LineShape::Settlement ? QStringLiteral("ThisGet") : QStringLiteral("FeeMoney");
+        Fixed4 total;
+        for (const BillLine& l : b.lines)
+            if (!l.value(lineKeyColumn(k)).isEmpty())
+                total += Fixed4::parse(l.value(amountColumn)).value_or(Fixed4());
+        if (!t.zeroTotal.isEmpty() && total.isZero()) return Outcome::warning(t.zeroTotal, QStringLiteral("edtMoney"));
+        // Settled out of the advance: no more than the partner's balance.
+        if (!k.advanceColumn.isEmpty() && flagOf(b.header.value(k.advanceColumn))) {
+            const Fixed4 balance = amountOr0(db.scalar(QStringLiteral("SELECT %1 FROM ZlCustom WHERE CusCode = :c").arg(k.advanceBalance),
+                                                       {{QStringLiteral(":c"), b.value(k.partnerColumn)}}));
+            if (total > balance) return Outcome::warning(t.advanceShort, QStringLiteral("cbxAdvance"));
+        }
+    }
     const int warehouse = warehouseOf(b, k.warehouseColumn);
     const bool transfer = !k.fromWarehouseColumn.isEmpty();
     if (k.movesStock() && warehouse == 0)
@@ -286,6 +318,9 @@ Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options
     for (const BillLine& l : b.lines) {
         if (l.value(keyColumn).isEmpty()) continue;
         any = true;
+        // A settled bill's kind is told by its number; another number settles nothing.
+        if (k.shape == LineShape::Settlement && !k.settledKindOfNumber(l.value(keyColumn)))
+            return Outcome::warning(t.incompleteLines, QStringLiteral("strGrid"));
         for (const QString& c : required) {
             const ColumnDef* def = lt.column(c);
             const QVariant v = l.values.value(c);
@@ -333,19 +368,64 @@ QString warehouseFault(const Database& db, const Bill& b) {
                           k.fromWarehouseColumn.isEmpty() ? 0 : b.value(k.fromWarehouseColumn).toInt());
 }
 
+// The bill as it is stored: the partner's name, the account's name and
+// number and the handler's name (when the bill gives an employee code) come
+// from the master data, read in one statement; a settlement line's kind text
+// comes from its bill number. Where the master data has no row, the bill's
+// own text stays.
+Bill withMasterNames(const Database& db, const Bill& given) {
+    Bill b = given;
+    const BillKind& k = *b.kind;
+    const TableDef& t = tableOf(k.table);
+    if (k.shape == LineShape::Settlement)
+        for (BillLine& l : b.lines) {
+            const SettledKind* s = k.settledKindOfNumber(l.value(QStringLiteral("BusBillCode")));
+            l.values.insert(QStringLiteral("BillType"), s ? s->kindText : QString());
+        }
+    QStringList selects;
+    QVariantMap params;
+    QList<std::pair<QString, int>> targets;  // header column ← selected field
+    if (!k.partnerColumn.isEmpty() && !b.value(k.partnerColumn).isEmpty()) {
+        selects << QStringLiteral("(SELECT CusName FROM ZlCustom WHERE CusCode = :unit)");
+        params.insert(QStringLiteral(":unit"), b.value(k.partnerColumn));
+        targets.append({QStringLiteral("TheUnit"), int(selects.size()) - 1});
+    }
+    if (t.column(QStringLiteral("BankID")) && b.value(QStringLiteral("BankID")).toInt() > 0) {
+        selects << QStringLiteral("(SELECT BankName FROM ZlBank WHERE iID = :bank)")
+                << QStringLiteral("(SELECT BankCode FROM ZlBank WHERE iID = :bank)");
+        params.insert(QStringLiteral(":bank"), b.value(QStringLiteral("BankID")).toInt());
+        targets.append({QStringLiteral("BankName"), int(selects.size()) - 2});
+        targets.append({QStringLiteral("BankCode"), int(selects.size()) - 1});
+    }
+    if (!k.manColumn.isEmpty() && !b.value(k.manColumn).isEmpty()) {
+        // Only a code that is no employee's name: a name stays as it is.
+        selects << QStringLiteral("(SELECT MIN(EmpName) FROM ZlEmployee WHERE EmpCode = :man AND NOT EXISTS "
+                                  "(SELECT 1 FROM ZlEmployee e WHERE e.EmpName = :man))");
+        params.insert(QStringLiteral(":man"), b.value(k.manColumn));
+        targets.append({k.manColumn, int(selects.size()) - 1});
+    }
+    if (selects.isEmpty()) return b;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + selects.join(QStringLiteral(", ")), params);
+    if (!q.next()) return b;
+    for (const auto& [column, field] : targets)
+        if (!q.isNull(field)) b.header.insert(column, q.value(field).toString().trimmed());
+    return b;
+}
+
 Outcome saveFailed(const BillKind& k, const QString& message) {
     return Outcome::warning(k.texts.saveFailPrefix.isEmpty() ? QString() : k.texts.saveFailPrefix + message);
 }
 
 }  // namespace
 
-Outcome SaveNewBill(const Database& db, const Bill& b, QString* storedCode, bool keepNumber) {
-    const BillKind& k = *b.kind;
+Outcome SaveNewBill(const Database& db, const Bill& given, QString* storedCode, bool keepNumber) {
+    const BillKind& k = *given.kind;
     const TableDef& t = tableOf(k.table);
-    QList<BillLine> lines;
-    for (const BillLine& l : b.lines)
-        if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
     try {
+        const Bill b = withMasterNames(db, given);
+        QList<BillLine> lines;
+        for (const BillLine& l : b.lines)
+            if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
         QString code, refused;
         inTransaction(db, [&] {
             if (!(refused = warehouseFault(db, b)).isEmpty()) return;
@@ -382,13 +462,14 @@ Outcome SaveNewBill(const Database& db, const Bill& b, QString* storedCode, bool
     }
 }
 
-Outcome SaveEditedBill(const Database& db, const Bill& b) {
-    const BillKind& k = *b.kind;
-    const QString code = b.code();
-    QList<BillLine> lines;
-    for (const BillLine& l : b.lines)
-        if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
+Outcome SaveEditedBill(const Database& db, const Bill& given) {
+    const BillKind& k = *given.kind;
+    const QString code = given.code();
     try {
+        const Bill b = withMasterNames(db, given);
+        QList<BillLine> lines;
+        for (const BillLine& l : b.lines)
+            if (!l.value(lineKeyColumn(k)).isEmpty()) lines << l;
         bool refused = false;
         QString fault;
         inTransaction(db, [&] {
@@ -471,7 +552,7 @@ Outcome DeleteBillLine(const Database& db, const BillKind& kind, const QString& 
                 QSqlQuery h = db.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = :code").arg(QLatin1String(kind.table)),
                                       {{QStringLiteral(":code"), code}});
                 if (h.next())  // audited; a bill not stored yet has nothing to delete
-                    refused = Outcome::error(QStringLiteral("删除失败：") + kind.texts.cannotEdit);
+                    refused = Outcome::warning(kind.texts.cannotEdit);
                 return;
             }
             db.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = :code AND Sh = :sh").arg(QLatin1String(kind.lineTable)),
@@ -517,9 +598,16 @@ StateChange changeState(const Database& db, const BillKind& kind, const QString&
     try {
         inTransaction(db, [&] {
             // The flag moves only from the other state: a second workstation
-            // doing the same finds nothing to change.
-            QStringList returning{kind.warehouseColumn.isEmpty() ? QStringLiteral("0") : kind.warehouseColumn};
-            returning << (kind.fromWarehouseColumn.isEmpty() ? QStringLiteral("0") : kind.fromWarehouseColumn);
+            // doing the same finds nothing to change. What the posting needs
+            // of the header comes back with it.
+            QStringList returning;
+            if (kind.isMoney())
+                returning = {QStringLiteral("BankID"), kind.totalColumn,
+                             kind.advanceColumn.isEmpty() ? QStringLiteral("0") : kind.advanceColumn,
+                             kind.partnerColumn.isEmpty() ? QStringLiteral("''") : kind.partnerColumn};
+            else
+                returning = {kind.warehouseColumn.isEmpty() ? QStringLiteral("0") : kind.warehouseColumn,
+                             kind.fromWarehouseColumn.isEmpty() ? QStringLiteral("0") : kind.fromWarehouseColumn};
             QString guard = QStringLiteral("BillCode = :code AND IsSH = :from");
             QVariantMap params{{QStringLiteral(":code"), code}, {QStringLiteral(":from"), !audit},
                                {QStringLiteral(":to"), audit}, {QStringLiteral(":man"), db.session().userName}};
@@ -542,7 +630,8 @@ StateChange changeState(const Database& db, const BillKind& kind, const QString&
                     out.result = StateChange::Missing;
                 } else if (state.value(0).toBool() == audit) {
                     out.result = StateChange::Unchanged;
-                } else if (const QString fault = warehouseFault(db, kind, state.value(1).toInt(), state.value(2).toInt());
+                } else if (const QString fault = kind.isMoney() ? QString()
+                                                                : warehouseFault(db, kind, state.value(1).toInt(), state.value(2).toInt());
                            !fault.isEmpty()) {
                     out.result = StateChange::Failed;
                     out.error = fault;
@@ -551,9 +640,22 @@ StateChange changeState(const Database& db, const BillKind& kind, const QString&
                 }
                 return;
             }
-            const int warehouse = q.value(0).toInt(), from = q.value(1).toInt();
-            posting::PostLines(db, kind, warehouse, from, storedLines(db, kind, code),
-                               audit ? posting::Direction::Audit : posting::Direction::Unaudit);
+            if (kind.isMoney()) {
+                money::MoneyHeader h;
+                h.bankId = q.value(0).toInt();
+                const std::optional<Fixed4> total = Fixed4::fromVariant(q.value(1));
+                if (!total) throw DbError(QStringLiteral("单据金额“%1”不是有效的数字。").arg(q.value(1).toString()));
+                h.total = *total;
+                h.advance = q.value(2).toBool();
+                h.partner = q.value(3).toString().trimmed();
+                // Income and expenses move the account by their total alone.
+                const QList<BillLine> lines = kind.shape == LineShape::Settlement ? storedLines(db, kind, code) : QList<BillLine>();
+                money::PostMoney(db, kind, h, lines, audit);
+            } else {
+                const int warehouse = q.value(0).toInt(), from = q.value(1).toInt();
+                posting::PostLines(db, kind, warehouse, from, storedLines(db, kind, code),
+                                   audit ? posting::Direction::Audit : posting::Direction::Unaudit);
+            }
             out.result = StateChange::Done;
         });
     } catch (const DbError& e) {
@@ -575,7 +677,8 @@ StateChange UnauditBill(const Database& db, const BillKind& kind, const QString&
 
 Outcome AuditOutcome(const BillKind& kind, const StateChange& c) {
     switch (c.result) {
-    case StateChange::Done: return Outcome::info(QStringLiteral("单据审核成功。"));
+    case StateChange::Done:
+        return Outcome::info(kind.texts.auditDone.isEmpty() ? QStringLiteral("单据审核成功。") : kind.texts.auditDone);
     case StateChange::Missing: return Outcome::info(kind.texts.noBillAudit);
     case StateChange::Unchanged: return Outcome::warning(kind.texts.alreadyAudited);
     case StateChange::Settled:

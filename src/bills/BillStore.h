@@ -11,8 +11,10 @@
 #include "data/Database.h"
 #include "data/Fixed4.h"
 #include "data/Outcome.h"
+#include "data/Schema.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QVariantMap>
 
 #include <functional>
@@ -33,6 +35,16 @@ struct Bill {
 };
 
 namespace bills {
+
+// A value as the store binds it for `column`: amounts exact (nullopt when
+// unreadable, NULL when blank), whole numbers (nullopt when not one), flags
+// from a bool, 0/1 or true/false, dates as yyyy-MM-dd (nullopt when not one).
+std::optional<QVariant> BindValue(const QVariant& value, const ColumnDef& column);
+// A stored value as a bill carries it: amounts as exact text, dates as text.
+QVariant LoadedValue(const QVariant& value, ColType type);
+// A stored row of `table` under its schema column names (fields the table
+// lacks are left out).
+QVariantMap RecordOf(const QSqlQuery& query, const TableDef& table);
 
 // The stored bill with every header and line column (lines in ascending Sh);
 // nullopt when there is none. Throws DbError.

@@ -9,6 +9,10 @@
 #include "bills/Unit_SPRKBill.h"
 #include "bills/Unit_SXCHBill.h"
 #include "bills/Unit_SXTHBill.h"
+#include "money/Unit_JHFKBill.h"
+#include "money/Unit_SRDJBill.h"
+#include "money/Unit_SXSKBill.h"
+#include "money/Unit_ZCDJBill.h"
 
 namespace {
 
@@ -35,4 +39,8 @@ void RegisterBillWindows() {
     TfrmBaseDataManager::RegisterBillWindow(BillKindId::SPCK, &openWindow<TfrmSPCKBill>);
     TfrmBaseDataManager::RegisterBillWindow(BillKindId::KCPD, &openWindow<TfrmKCPDBill>);
     TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKDB, &openWindow<TfrmCKDBBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::JHFK, &openWindow<TfrmJHFKBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXSK, &openWindow<TfrmSXSKBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SRDJ, &openWindow<TfrmSRDJBill>);
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::ZCDJ, &openWindow<TfrmZCDJBill>);
 }

@@ -311,7 +311,7 @@ bool TfrmBaseBillInput::LoadStored(const QString& billCode) {
     edtRemark->setText(b->value(m_kind.noteColumn));
     ShowHeader(*b);
     strGrid->grid()->clearLines();
-    billentry::ShowLines(m_kind, b->lines, strGrid->grid()->rows(), formats());
+    billentry::ShowLines(m_kind, LinesToShow(*b), strGrid->grid()->rows(), formats());
     strGrid->grid()->rowsChanged();
     Recalculate();
     m_storedCode = b->code();
@@ -709,14 +709,21 @@ int TfrmBaseBillInput::NextColumn(int column) const {
         return column == 6 ? 7 : 0;
     case LineShape::StockTake:
         return column == 6 ? 9 : 0;
-    default:
-        return 0;
+    case LineShape::Settlement:
+        return column == 6 ? 7 : 0;
+    case LineShape::Fee:
+        return column == 2 ? 3 : 0;
     }
+    return 0;
 }
 
 void TfrmBaseBillInput::onEnter(int row, int column) {
     if (row < 0) return;
     const QString text = strGrid->grid()->text(row, 1);
+    if (column == 1 && m_kind.isMoney() && FOpt != 2 && strGrid->isEnabled()) {
+        btnSelectSPClick();  // the money kinds' lines come from their pickers
+        return;
+    }
     if (column == 1 && !text.trimmed().isEmpty() && FOpt != 2 && strGrid->isEnabled()) {
         // A code, name, model or pinyin typed into the code cell is searched.
         searchFromCodeCell(row, text);
@@ -762,6 +769,10 @@ void TfrmBaseBillInput::DeleteDetailInfo(int row) {
     if (row < 0 || row >= g->rowCount()) return;
     const int sh = g->text(row, 0).toInt();
     const Outcome o = bills::DeleteBillLine(db(), m_kind, m_storedCode.isEmpty() ? edtCode->text() : m_storedCode, sh);
+    if (o.kind == Outcome::Warning) {  // an audited bill keeps its lines
+        WarningBox(o.text);
+        return;
+    }
     if (o.failed()) {
         ErrorBox(o.text);
         return;

@@ -90,7 +90,8 @@ public:
     void btnAddClick();
     void btnSaveClick();
     void btnShClick();
-    void btnSelectSPClick();
+    // "..." and "增加信息": the product picker; the money kinds pick their own lines.
+    virtual void btnSelectSPClick();
     void mmDelClick();
     void mmCleanClick();
     void N2Click();
@@ -127,6 +128,9 @@ protected:
     virtual QComboBox* PickWarehouseBox() const = 0;
     // Enter in a grid column: the next column, or 0 for the next row.
     virtual int NextColumn(int column) const;
+    // The lines a stored bill shows in the grid (payments and receipts add
+    // the settled bills' amounts).
+    virtual QList<BillLine> LinesToShow(const Bill& bill) const { return bill.lines; }
     // The header grid the kind adds its boxes to (label | box, three pairs a row).
     void AddBox(int row, int pair, const QString& label, QWidget* box, int span = 1);
     QHBoxLayout* footer() const { return m_footer; }

@@ -273,7 +273,7 @@ void TfrmBaseDataLeftManager::RefreshDetail() {
         return;
     }
     try {
-        const SqlText q = bills::BillDetailQuery(kind(), code);
+        const SqlText q = bills::BillDetailQuery(kind(), db().engine(), code);
         DBGridDetail->setQuery(db(), q.sql, q.params);
     } catch (const DbError& e) {
         DBGridDetail->closeQuery();

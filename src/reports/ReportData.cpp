@@ -124,6 +124,12 @@ QVariantMap readBillMaster(const Database& db, TBillType type, const QString& bi
         row.insert(QStringLiteral("YMoney"), (billMoney - notGet).toString());
         row.insert(QStringLiteral("NoPay"), (billMoney - notGet - geted).toString());
     }
+    if (type == btSXSK || type == btCKFK) {
+        // The templates print the amount column SKMoney / FKMoney, which saving
+        // leaves empty: the printout shows the bill's total there.
+        const QString column = type == btSXSK ? QStringLiteral("SKMoney") : QStringLiteral("FKMoney");
+        if (row.value(column).toString().trimmed().isEmpty()) row.insert(column, row.value(QStringLiteral("GetedMoney")));
+    }
     return row;
 }
 

@@ -1,5 +1,7 @@
 #include "session/UnitDm.h"
 
+#include "data/Dialect.h"
+
 #include "session/AccountSets.h"
 #include "session/Globals.h"
 
@@ -131,6 +133,7 @@ void Tdm::GetSysTip() { gPendingCounts = PendingCounts(ADOCon); }
 
 std::array<int, 14> PendingCounts(const Database& db) {
     std::array<int, 14> counts{};
+    const Dialect d(db.engine());
     // In the order of the reminder panel's lines.
     static const char* const unaudited[] = {"SXCH", "SXTH", nullptr, nullptr, "CKJH", "CKTH", nullptr, nullptr,
                                             "SPRK", "SPCK", "KCPD", "SXSK", "JHFK", "CKDB"};
@@ -142,10 +145,11 @@ std::array<int, 14> PendingCounts(const Database& db) {
                                                   .arg(QLatin1String(unaudited[i])),
                                               {{QStringLiteral(":iSH"), false}}).toInt();
         else
-            counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE "
-                                                             "COALESCE(GetedMoney,0)<>(COALESCE(BillMoney,0)-COALESCE(NotGetMoney,0))")
-                                                  .arg(QLatin1String(unsettled[i])))
-                                  .toInt();
+            // Amounts compared as the decimals they are (SQLite keeps doubles).
+            counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE %2 <> %3")
+                                      .arg(QLatin1String(unsettled[i]), d.amount(QStringLiteral("COALESCE(GetedMoney,0)")),
+                                           d.amount(QStringLiteral("COALESCE(BillMoney,0)-COALESCE(NotGetMoney,0)"))))
+                            .toInt();
     }
     return counts;
 }

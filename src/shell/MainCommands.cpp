@@ -25,6 +25,11 @@
 #include "admin/Unit_UserManager.h"
 #include "data/Database.h"
 #include "data/LookupLists.h"
+#include "money/Unit_RfMoney.h"
+#include "money/Unit_YfMoney.h"
+#include "money/Unit_YsMoney.h"
+#include "money/Unit_YsYfMoney.h"
+#include "money/Unit_ZlBank.h"
 #include "basedata/Unit_KgPinPaiColor.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
@@ -105,13 +110,31 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmCkInfo"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmZlCKInfo"), [] { return new TfrmZlCKInfo; });
     });
-    // The lists of the stock bill kinds (their menu items carry the kinds' module names).
-    for (int i = 0; i < kStockKindCount; ++i) {
+    // The lists of the bill kinds (their menu items carry the kinds' module names).
+    for (int i = 0; i < kBillKindCount; ++i) {
         const BillKind& k = *billKinds()[i];
         BindMainCommand(main, k.module, [&main, id = k.id, key = k.listName] {
             main.ShowMPIForm(key, [id] { return NewBillListPage(id); });
         });
     }
+    BindMainCommand(main, QStringLiteral("mmBank"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmZlBank"), [] { return new TfrmZlBank; });
+    });
+    BindMainCommand(main, QStringLiteral("mmBankView"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmViewBankMoney"), [] { return new TfrmViewBankMoney; });
+    });
+    BindMainCommand(main, QStringLiteral("mmYsMoney"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmYsMoney"), [] { return new TfrmYsMoney; });
+    });
+    BindMainCommand(main, QStringLiteral("mmYfMoney"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmYfMoney"), [] { return new TfrmYfMoney; });
+    });
+    BindMainCommand(main, QStringLiteral("mmYs"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmYsYfMoney"), [] { return new TfrmYsYfMoney; });
+    });
+    BindMainCommand(main, QStringLiteral("mmYf"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmRfMoney"), [] { return new TfrmRfMoney; });
+    });
     BindMainCommand(main, QStringLiteral("mmClose"), [&main] { main.CloseAllPages(); });
     BindMainCommand(main, QStringLiteral("N9"), [&main] { main.Restart(); });
     BindMainCommand(main, QStringLiteral("mmLock"), [&main] { main.Lock(); });

@@ -3,9 +3,7 @@
 #include "bills/BillKinds.h"
 #include "data/Fixed4.h"
 #include "data/LookupLists.h"
-#include "support/AdminRun.h"
-#include "session/AccountSets.h"
-#include "support/TestDb.h"
+#include "support/AdminSetTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,54 +16,14 @@ Fixed4 F4(const QString& s) { return *Fixed4::parse(s); }
 
 }  // namespace
 
-class BillCommandsTest : public ::testing::TestWithParam<Engine> {
+class BillCommandsTest : public AdminSetTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == Engine::Postgres) JXC_REQUIRE_SERVER();
-        home_.emplace(false);
-        server_ = GetParam() == Engine::Postgres;
-        name_ = server_ ? uniqueName(QStringLiteral("单据")) : QStringLiteral("单据测试");
-        ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
-        const AdminRun created = run({QStringLiteral("create"), name_});
-        ASSERT_EQ(created.code, 0) << created.err.toStdString();
-    }
-    void TearDown() override {
-        db_.close();
-        if (server_ && !name_.isEmpty()) run({QStringLiteral("drop"), name_});
-        home_.reset();
-    }
-    // jxc-admin in this test's program folder, on the server when the engine is PostgreSQL.
-    AdminRun run(QStringList args) {
-        if (server_) args << QStringLiteral("--server");
-        return admin(args, home_->path());
-    }
     AdminRun bill(const QString& command, const char* kind, const QString& target) {
         return run({QStringLiteral("bill"), command, QLatin1String(kind), name_, target});
     }
     void demo(const QStringList& sizes) {
         const AdminRun r = run(QStringList{QStringLiteral("demo"), name_} + sizes);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
-    // The account set itself, to look at what the commands stored.
-    const Database& db() {
-        if (!db_.isOpen() && server_) {
-            // A server set lives in the database its list row names.
-            AccountSetList list = AccountSetList::openServer(*testServer(), uniqueName(QStringLiteral("list")));
-            const QString database = list.serverDatabaseOf(name_);
-            list.close();
-            db_ = Database::openPostgres(*testServer(), database, uniqueName(QStringLiteral("look")));
-        }
-        if (!db_.isOpen())
-            db_ = Database::openExistingSqlite(home_->path() + QStringLiteral("data/") + name_ + QStringLiteral(".MDB"),
-                                                         uniqueName(QStringLiteral("look")));
-        return db_;
-    }
-    QString file(const QByteArray& json) {
-        const QString path = home_->path() + QStringLiteral("bill%1.json").arg(++files_);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(json);
-        return path;
     }
     QString count(int ck, const QString& code) {
         QSqlQuery q = db().exec(QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID = :k AND SpCode = :c"),
@@ -79,12 +37,6 @@ protected:
         while (q.next()) out << q.value(0).toInt();
         return out;
     }
-
-    std::optional<TempHome> home_;
-    bool server_ = false;
-    QString name_;
-    Database db_;
-    int files_ = 0;
 };
 
 // A terminal file becomes a stock-take bill of the warehouse: known barcodes
@@ -312,7 +264,7 @@ TEST_P(BillCommandsTest, BadFilesAndUsageChangeNothing) {
         {QStringLiteral("bill")},
         {QStringLiteral("bill"), QStringLiteral("post"), QStringLiteral("CKJH"), name_, taken},
         {QStringLiteral("bill"), QStringLiteral("audit"), QStringLiteral("CKJH"), name_},
-        {QStringLiteral("bill"), QStringLiteral("audit"), QStringLiteral("JHFK"), name_, taken},
+        {QStringLiteral("bill"), QStringLiteral("audit"), QStringLiteral("KCXX"), name_, taken},
         {QStringLiteral("bill"), QStringLiteral("show"), QStringLiteral("CKJH"), name_, taken, QStringLiteral("more")},
     };
     for (const QStringList& args : usage) {

@@ -57,7 +57,10 @@ TEST(BillKinds, EveryNamedTableAndColumnExists) {
             EXPECT_TRUE(listed) << "footer of an unlisted column " << f.toStdString();
         }
         for (const BillSearchField& f : k->searchFields) expectColumn(k->table, header, f.column);
-        for (const GridColumn& c : k->detailColumns) expectColumn(k->table, lines, c.field);
+        // A settlement's detail shows the settled bill's due and open amounts beside the line's columns.
+        for (const GridColumn& c : k->detailColumns)
+            if (k->shape != LineShape::Settlement || (c.field != QLatin1String("YMoney") && c.field != QLatin1String("NoPay")))
+                expectColumn(k->table, lines, c.field);
         for (const PrintColumn& c : k->printColumns) {
             const QString table = c.source.startsWith(QLatin1String("b.")) ? QStringLiteral("ZlSpInfo") : lines;
             expectColumn(k->table, table, c.source.mid(2));

@@ -343,7 +343,7 @@ TEST_P(BillListWindowsTest, MainWindowOpensTheLists) {
     TfrmMain main(db());
     main.askClose = [] { return TfrmMain::CloseChoice::Exit; };
     main.show();
-    for (int i = 0; i < kStockKindCount; ++i) {
+    for (int i = 0; i < kBillKindCount; ++i) {
         const BillKind& k = *billKinds()[i];
         ASSERT_TRUE(main.RunMenuItem(k.module)) << k.module.toStdString();
         QWidget* p = main.page(k.listName);
@@ -351,7 +351,7 @@ TEST_P(BillListWindowsTest, MainWindowOpensTheLists) {
         EXPECT_EQ(p->windowTitle(), k.listCaption);
         EXPECT_EQ(QString::fromLatin1(p->metaObject()->className()), k.listName);
     }
-    EXPECT_EQ(main.pageCount(), 1 + kStockKindCount);
+    EXPECT_EQ(main.pageCount(), 1 + kBillKindCount);
     main.CloseAllPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.pageCount(), 1);
@@ -366,12 +366,14 @@ TEST_P(BillListWindowsTest, MainWindowOpensTheLists) {
     main.CloseAllPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // 待审核销售单 opens the sales list; 待审核收款单 has no list yet and is only a number.
+    // 待审核销售单 opens the sales list, 待审核收款单 the receipts.
     ASSERT_FALSE(main.Panel1->isHidden());
     EXPECT_EQ(main.tipCounts[0]->text(), QStringLiteral("<a href=\"#\">1</a>"));
-    EXPECT_EQ(main.tipCounts[11]->text(), QStringLiteral("0"));
+    EXPECT_EQ(main.tipCounts[11]->text(), QStringLiteral("<a href=\"#\">0</a>"));
     emit main.tipCounts[0]->linkActivated(QStringLiteral("#"));
     EXPECT_TRUE(main.page(QStringLiteral("TfrmSXCH")));
+    emit main.tipCounts[11]->linkActivated(QStringLiteral("#"));
+    EXPECT_TRUE(main.page(QStringLiteral("TfrmSXSK")));
     EXPECT_TRUE(rec.texts().isEmpty());
 }
 

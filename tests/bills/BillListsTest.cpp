@@ -158,7 +158,7 @@ TEST_P(BillListsTest, EveryKindListsItsColumnsAndLines) {
             db().exec(QStringLiteral("INSERT INTO %1 (BillCode, SpCode, SpName, Sh) VALUES (:b, :c, '品', :sh)")
                           .arg(QLatin1String(k.lineTable)),
                       {{QStringLiteral(":b"), bill}, {QStringLiteral(":c"), QStringLiteral("P%1").arg(sh)}, {QStringLiteral(":sh"), sh}});
-        const SqlText d = bills::BillDetailQuery(k, QStringLiteral(" ") + bill + QStringLiteral(" "));
+        const SqlText d = bills::BillDetailQuery(k, GetParam(), QStringLiteral(" ") + bill + QStringLiteral(" "));
         QSqlQuery lines = db().exec(d.sql, d.params);
         for (const GridColumn& c : k.detailColumns) EXPECT_GE(lines.record().indexOf(c.field), 0) << c.field.toStdString();
         QStringList order;

@@ -232,7 +232,7 @@ TEST_P(BillWorkersTest, ALineIsNotDeletedFromABillBeingAudited) {
     }
     ASSERT_TRUE(w->waitForFinished(20000));
     const QString said = QString::fromUtf8(w->readAllStandardOutput()).trimmed();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("R 删除失败："))) << said.toStdString();
+    EXPECT_EQ(said, QStringLiteral("R ") + k.texts.cannotEdit);
     EXPECT_EQ(bills::LoadBill(db(), k, code)->lines.size(), 2);
     EXPECT_EQ(stock(ck1, QStringLiteral("P2")), QStringLiteral("102@10"));
     ASSERT_EQ(bills::UnauditBill(db(), k, code).result, StateChange::Done);

@@ -81,10 +81,10 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
     EXPECT_EQ(main->sbPanels[1]->text(), QStringLiteral("操作员：[admin]超级管理员"));
     EXPECT_EQ(main->sbPanels[3]->text(), QStringLiteral("单机版"));
     // Windows of later parts of the program are listed but disabled.
-    for (const char* later : {"mmSXSK", "mmBank", "mmBackup", "mmLog"})
+    for (const char* later : {"mmBankDetail", "mmBackup", "mmLog"})
         EXPECT_FALSE(main->menuItem(QLatin1String(later))->isEnabled()) << later;
     for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65", "mmSpInfo",
-                              "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB"})
+                              "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB", "mmSXSK", "mmBank"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
 }
 
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     deny("mmOperMan");
     auto main = open();
     EXPECT_FALSE(main->menuItem(QStringLiteral("mmOperMan"))->isEnabled());
-    EXPECT_FALSE(main->menuItem(QStringLiteral("mmCKFK"))->isEnabled());  // allowed, but not built yet
+    EXPECT_FALSE(main->menuItem(QStringLiteral("mmBankDetail"))->isEnabled());  // allowed, but not built yet
     EXPECT_TRUE(main->menuItem(QStringLiteral("mmSysSet"))->isEnabled());
 
     // The home page's shortcut to a denied item says so and opens nothing.
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     b->click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("对不起，您没有查看该应用的权限，请与管理员联系。")});
     EXPECT_EQ(main->pageCount(), 1);
-    EXPECT_FALSE(shortcut(*main, QStringLiteral("销售收款单"))->isEnabled());
+    EXPECT_FALSE(shortcut(*main, QStringLiteral("应付款明细"))->isEnabled());
 
     // An operator without any rights rows sees every available item enabled.
     scratch.db().exec(QStringLiteral("DELETE FROM ZlUserModule"));

@@ -1,0 +1,3 @@
+#include "money/Unit_JHFK.h"
+
+TfrmJHFK::TfrmJHFK(QWidget* parent) : TfrmBaseDataLeftManager(billKind(BillKindId::JHFK), parent) {}

@@ -1,0 +1,3 @@
+#include "money/Unit_SRDJBill.h"
+
+TfrmSRDJBill::TfrmSRDJBill(QWidget* parent) : TfrmFeeBill(billKind(BillKindId::SRDJ), parent) {}
