@@ -13,7 +13,7 @@ namespace {
 
 QString decodeText(const QByteArray& bytes) {
     QByteArrayView b(bytes);
-    if (b.startsWith("\xEF\xBB\xBF")) b = b.mid(3);
+    if (b.startsWith("\xEF\xBB\xBF")) b = b.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(b);
     if (!utf8.hasError()) return text;

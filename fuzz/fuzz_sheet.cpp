@@ -1,0 +1,45 @@
+// The spreadsheet readers: any bytes, read as .xls, .xlsx, .ods, .csv or by
+// their content, give sheets within the limits or a message; reading never
+// hangs, crashes or unpacks past the bound. The first byte picks the format.
+#include "FuzzCheck.h"
+#include "basedata/SheetReader.h"
+
+#include <QSet>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static const sheets::Format formats[] = {sheets::Format::Unknown, sheets::Format::Xls, sheets::Format::Xlsx,
+                                             sheets::Format::Ods, sheets::Format::Csv};
+    const sheets::Format format = formats[data[0] % 5];
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    sheets::Limits limits;
+    limits.partBytes = 4 * 1024 * 1024;
+    limits.rows = 5000;
+    limits.columns = 300;
+    limits.cells = 50000;
+    sheets::OpenResult r = sheets::openWorkbook(bytes, format, limits);
+    if (!r.book) {
+        FUZZ_CHECK(!r.error.isEmpty());
+        return 0;
+    }
+    const QStringList names = r.book->sheetNames();
+    for (int i = 0; i < names.size() && i < 8; ++i) {
+        sheets::Sheet s;
+        QString error;
+        if (!r.book->readSheet(i, s, error)) {
+            FUZZ_CHECK(!error.isEmpty());
+            continue;
+        }
+        FUZZ_CHECK(s.rows.size() < limits.rows);
+        FUZZ_CHECK(s.columns.size() <= limits.columns);
+        // Every title is there once, so a mapping names one column.
+        FUZZ_CHECK(QSet<QString>(s.columns.begin(), s.columns.end()).size() == s.columns.size());
+        qint64 cells = 0;
+        for (const auto& row : s.rows) {
+            FUZZ_CHECK(row.size() <= s.columns.size());
+            cells += row.size();
+        }
+        FUZZ_CHECK(cells <= limits.cells);
+    }
+    return 0;
+}
