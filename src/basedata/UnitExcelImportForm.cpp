@@ -279,7 +279,9 @@ bool TfrmExcelImport::CheckRows() {
     try {
         const DryRun d = Check(dm->ADOCon, m_spec, m_sheet, c);
         m_model->setVerdicts(d.rows);
-        DBGridExcel->resizeColumnToContents(int(m_sheet.columns.size()));
+        int reasonWidth = 0;
+        for (const RowVerdict& v : d.rows) reasonWidth = std::max(reasonWidth, DBGridExcel->fontMetrics().horizontalAdvance(v.reason));
+        DBGridExcel->setColumnWidth(int(m_sheet.columns.size()), std::min(reasonWidth + 16, 400));
         lblCheck->setText(QStringLiteral("共%1行：可导入%2行，编码为空跳过%3行，有问题%4行%5")
                               .arg(m_sheet.rows.size())
                               .arg(d.imported)

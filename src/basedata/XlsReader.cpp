@@ -3,6 +3,8 @@
 // cells with a date format come as date texts.
 #include "basedata/SheetReaderParts.h"
 
+#include <QFile>
+
 #include <freexl.h>
 
 namespace sheets::detail {

@@ -4,6 +4,7 @@
 // formula results; a cell's style says whether its number is a date.
 #include "basedata/SheetReaderParts.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QXmlStreamReader>
 

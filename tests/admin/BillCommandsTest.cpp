@@ -47,16 +47,7 @@ protected:
     }
     // The account set itself, to look at what the commands stored.
     const Database& db() {
-        if (!db_.isOpen() && server_) {
-            // A server set lives in the database its list row names.
-            AccountSetList list = AccountSetList::openServer(*testServer(), uniqueName(QStringLiteral("list")));
-            const QString database = list.serverDatabaseOf(name_);
-            list.close();
-            db_ = Database::openPostgres(*testServer(), database, uniqueName(QStringLiteral("look")));
-        }
-        if (!db_.isOpen())
-            db_ = Database::openExistingSqlite(home_->path() + QStringLiteral("data/") + name_ + QStringLiteral(".MDB"),
-                                                         uniqueName(QStringLiteral("look")));
+        if (!db_.isOpen()) db_ = openAdminAccountSet(server_, home_->path(), name_);
         return db_;
     }
     QString file(const QByteArray& json) {

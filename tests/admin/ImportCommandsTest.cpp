@@ -1,7 +1,6 @@
 // jxc-admin import products|partners|employees through the real executable,
 // on a local account set and on one on the throwaway PostgreSQL server: files
 // of each format, what it prints, a refusal storing nothing, bad arguments.
-#include "session/AccountSets.h"
 #include "support/AdminRun.h"
 #include "support/SheetFiles.h"
 #include "support/TestDb.h"
@@ -34,15 +33,7 @@ protected:
         return admin(args, home_->path());
     }
     const Database& db() {
-        if (!db_.isOpen() && server_) {
-            AccountSetList list = AccountSetList::openServer(*testServer(), uniqueName(QStringLiteral("list")));
-            const QString database = list.serverDatabaseOf(name_);
-            list.close();
-            db_ = Database::openPostgres(*testServer(), database, uniqueName(QStringLiteral("look")));
-        }
-        if (!db_.isOpen())
-            db_ = Database::openExistingSqlite(home_->path() + QStringLiteral("data/") + name_ + QStringLiteral(".MDB"),
-                                               uniqueName(QStringLiteral("look")));
+        if (!db_.isOpen()) db_ = openAdminAccountSet(server_, home_->path(), name_);
         return db_;
     }
     QString file(const QString& name, const QByteArray& bytes) {
