@@ -3,6 +3,7 @@
 // hangs, crashes or unpacks past the bound. The first byte picks the format.
 #include "FuzzCheck.h"
 #include "basedata/SheetReader.h"
+#include "basedata/SheetReaderParts.h"
 
 #include <QSet>
 
@@ -47,6 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             cells += row.size();
         }
         FUZZ_CHECK(cells <= limits.cells);
+        // The direct .xlsx scanner reads what the XML reader reads.
+        if (format == sheets::Format::Xlsx) {
+            sheets::detail::xlsxFastPath = false;
+            sheets::OpenResult slow = sheets::openWorkbook(bytes, format, limits);
+            sheets::Sheet t;
+            QString e;
+            const bool read = slow.book && slow.book->readSheet(i, t, e);
+            sheets::detail::xlsxFastPath = true;
+            if (read) {
+                FUZZ_CHECK(t.columns == s.columns);
+                FUZZ_CHECK(t.rows.size() == s.rows.size());
+                for (qsizetype r = 0; r < t.rows.size(); ++r) {
+                    FUZZ_CHECK(t.rows[r].size() == s.rows[r].size());
+                    for (qsizetype c = 0; c < t.rows[r].size(); ++c)
+                        FUZZ_CHECK(t.rows[r][c].text == s.rows[r][c].text && t.rows[r][c].type == s.rows[r][c].type);
+                }
+            }
+        }
     }
     return 0;
 }

@@ -384,42 +384,49 @@ ImportResult Import(const Database& db, const TargetSpec& spec, const sheets::Sh
     if (const QString t = CheckTitles(spec, choices, sheet); !t.isEmpty()) return fail(t);
 
     const RowBuilder builder(db, spec, choices, sheet);
+    // Rows go in as they are made, a batch at a time; any refusal rolls back
+    // what went in before it.
+    constexpr int kBatch = 2000;
     QList<QVariantList> rows;
-    QStringList codes;
-    for (int r = 0; r < sheet.rows.size(); ++r) {
-        PreparedRow p = builder.row(r);
-        if (p.kind == RowVerdict::Skipped) {
-            ++out.skipped;
-            continue;
-        }
-        if (p.kind == RowVerdict::Refused) {
-            if (p.refusal != spec.emptyName) return fail(p.refusal);
-            out.outcome = spec.emptyNameIsError ? Outcome::error(p.refusal) : Outcome::warning(p.refusal);
-            return out;
-        }
-        codes << p.code;
-        rows << std::move(p.values);
-    }
+    int imported = 0;
     try {
         Transaction t(db);
-        if (spec.target == Target::Employees) {
-            // No key stops a repeated employee code: look for one, letter
-            // case ignored, in the file and among the stored codes.
-            QSet<QString> seen = storedCodes(db, spec);
-            for (const QString& c : std::as_const(codes)) {
-                const QString folded = c.toLower();
+        // No key stops a repeated employee code: the import looks for one
+        // itself, letter case ignored, in the file and among the stored codes.
+        QSet<QString> seen;
+        if (spec.target == Target::Employees) seen = storedCodes(db, spec);
+        for (int r = 0; r < sheet.rows.size(); ++r) {
+            PreparedRow p = builder.row(r);
+            if (p.kind == RowVerdict::Skipped) {
+                ++out.skipped;
+                continue;
+            }
+            if (p.kind == RowVerdict::Refused) {
+                if (p.refusal != spec.emptyName) return fail(p.refusal);
+                out.outcome = spec.emptyNameIsError ? Outcome::error(p.refusal) : Outcome::warning(p.refusal);
+                return out;
+            }
+            if (spec.target == Target::Employees) {
+                const QString folded = p.code.toLower();
                 if (seen.contains(folded)) return fail(spec.duplicate);
                 seen.insert(folded);
             }
+            rows << std::move(p.values);
+            if (rows.size() == kBatch) {
+                InsertRows(db, spec.table, builder.columns(), rows);
+                imported += int(rows.size());
+                rows.clear();
+            }
         }
         InsertRows(db, spec.table, builder.columns(), rows);
-        WriteLog(db, QStringLiteral("%1：%2条").arg(spec.caption).arg(rows.size()));
+        imported += int(rows.size());
+        WriteLog(db, QStringLiteral("%1：%2条").arg(spec.caption).arg(imported));
         t.commit();
     } catch (const DbError& e) {
         if (e.isUniqueViolation() && !spec.duplicate.isEmpty()) return fail(spec.duplicate);
         return fail(e.message());
     }
-    out.imported = int(rows.size());
+    out.imported = imported;
     out.outcome = Outcome::info(spec.done);
     return out;
 }

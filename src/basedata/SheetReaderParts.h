@@ -92,6 +92,10 @@ private:
 // "/xl/x.xml" stays "xl/x.xml"; ".." steps up).
 QString resolvePartPath(const QString& base, const QString& target);
 
+// Whether .xlsx sheets are read by the direct scanner first (tests and the
+// fuzz target compare it with the XML reader it falls back to).
+extern bool xlsxFastPath;
+
 // The reader of each format.
 OpenResult openXlsx(const QByteArray& bytes, const Limits& limits);
 OpenResult openOds(const QByteArray& bytes, const Limits& limits);

@@ -3,6 +3,7 @@
 // and GBK) reads back as the same titled columns and cells; damaged, huge,
 // encrypted and unknown files give a message quickly.
 #include "basedata/SheetReader.h"
+#include "basedata/SheetReaderParts.h"
 #include "support/SheetFiles.h"
 
 #include <QDate>
@@ -260,4 +261,52 @@ TEST(SheetReader, NumbersAndDates) {
         EXPECT_TRUE(isDateFormat(QString::fromUtf8(f))) << f;
     for (const char* f : {"0.00", "[Red]#,##0", "\"day\"0", "General", "0;[Red]-0;\"d\""})
         EXPECT_FALSE(isDateFormat(QString::fromUtf8(f))) << f;
+}
+
+// The direct scanner of .xlsx sheets and the XML reader it falls back to
+// read the same cells: files of libxlsxwriter, and a hand-written sheet with
+// a namespace prefix, entities, line ends, rich and phonetic text, formulas
+// and cells without a position.
+TEST(SheetReader, XlsxScannerAgreesWithTheXmlReader) {
+    const QByteArray ns = "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<x:worksheet " + ns + "><x:dimension ref=\"A1:C3\"/>"
+        "<x:sheetData>\r\n <x:row r=\"1\" spans=\"1:3\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>编码</x:t></x:is></x:c>"
+        "<x:c t=\"inlineStr\"><x:is><x:r><x:rPr><x:b/></x:rPr><x:t>名</x:t></x:r><x:r><x:t xml:space=\"preserve\">称 </x:t></x:r>"
+        "<x:rPh sb=\"0\" eb=\"1\"><x:t>ming</x:t></x:rPh></x:is></x:c><x:c r=\"C1\" t=\"str\"><x:f>A1&amp;\"x\"</x:f><x:v>a&lt;b&gt;&#x4E00;&#20108;</x:v></x:c></x:row>"
+        "<x:row><x:c r=\"A2\"><x:v>1.5</x:v></x:c><x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t>两\r\n行</x:t></x:is></x:c><x:c r=\"C2\"/>"
+        "<x:c r=\"D2\" t=\"b\"><x:v>1</x:v></x:c><x:c r=\"E2\" t=\"e\"><x:v>#N/A</x:v></x:c><x:c r=\"F2\"><x:f>1/0</x:f></x:c></x:row>"
+        "</x:sheetData></x:worksheet>";
+    const QByteArray handMade = testsheets::zipOf(
+        {{QStringLiteral("xl/workbook.xml"), "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets>"
+                                             "<sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+    const QList<NamedSheet> book = {{QStringLiteral("S"), contentRows()}};
+    for (const QByteArray& bytes : {handMade, xlsxOf(book), xlsxOf(book, true)}) {
+        Sheet read[2];
+        for (const bool fast : {true, false}) {
+            sheets::detail::xlsxFastPath = fast;
+            OpenResult r = openWorkbook(bytes, Format::Xlsx);
+            QString error;
+            ASSERT_TRUE(r.book && r.book->readSheet(0, read[fast], error)) << r.error.toStdString() << error.toStdString();
+        }
+        sheets::detail::xlsxFastPath = true;
+        EXPECT_EQ(read[0].columns, read[1].columns);
+        ASSERT_EQ(read[0].rows.size(), read[1].rows.size());
+        for (int r = 0; r < read[0].rows.size(); ++r)
+            for (int c = 0; c < read[0].columns.size(); ++c) {
+                EXPECT_EQ(read[0].cell(r, c).text, read[1].cell(r, c).text) << r << "," << c;
+                EXPECT_EQ(read[0].cell(r, c).type, read[1].cell(r, c).type) << r << "," << c;
+            }
+    }
+    // What the hand-written sheet holds.
+    OpenResult r = openWorkbook(handMade, Format::Xlsx);
+    Sheet s;
+    QString error;
+    ASSERT_TRUE(r.book->readSheet(0, s, error));
+    EXPECT_EQ(s.columns, (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("a<b>一二"), QStringLiteral("F4"),
+                                    QStringLiteral("F5")}));
+    EXPECT_EQ(s.cell(0, 1).text, QStringLiteral("两\n行"));
+    EXPECT_EQ(s.cell(0, 3).text, QStringLiteral("TRUE"));
+    EXPECT_EQ(s.columns.size(), 5);  // F2, a formula without a stored result, is empty
 }
