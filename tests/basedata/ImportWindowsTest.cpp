@@ -3,7 +3,9 @@
 // required choices with the box opened, the dry run's marks in the grid, a
 // failed import keeping the window open and a good one closing it; labels
 // added, counted and printed to a PDF whose barcodes a scanner reads back.
+#include "basedata/Unit_ExcelToCustom.h"
 #include "basedata/Unit_ExcelToSp.h"
+#include "basedata/Unit_ExceltoEmp.h"
 #include "basedata/Unit_PrintBarCode.h"
 #include "basedata/Unit_ZlSp.h"
 #include "data/Schema.h"
@@ -148,6 +150,20 @@ TEST_F(ImportWindowsTest, ProductImportChecksMarksRowsAndImports) {
     QTest::mouseClick(w.btnHelp, Qt::LeftButton);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的商品文件")));
+}
+
+// The partner and employee windows: their captions and fixed-value boxes.
+TEST_F(ImportWindowsTest, PartnerAndEmployeeWindowsStartWithTheirDefaults) {
+    TfrmExcelToCustom partners;
+    EXPECT_EQ(partners.windowTitle(), QStringLiteral("往来单位EXCEL文件导入"));
+    EXPECT_EQ(partners.cbbState->currentIndex(), -1);  // no default state
+    EXPECT_EQ(partners.cbbSex, nullptr);
+    EXPECT_EQ(partners.mappingBox(QStringLiteral("商品折扣"))->objectName(), QStringLiteral("cbbCusPrice"));
+    TfrmExceltoEmp employees;
+    EXPECT_EQ(employees.windowTitle(), QStringLiteral("职员信息EXCEL文件导入"));
+    ASSERT_NE(employees.cbbSex, nullptr);
+    EXPECT_EQ(employees.cbbSex->currentText(), QStringLiteral("男性"));
+    EXPECT_EQ(employees.cbbState->currentText(), QStringLiteral("在职"));
 }
 
 TEST_F(ImportWindowsTest, LabelsAddedCountedAndPrintedAsScannableBarcodes) {
