@@ -17,38 +17,15 @@ Fixed4 F4(const QString& s) { return *Fixed4::parse(s); }
 
 }  // namespace
 
-class BillCommandsTest : public ::testing::TestWithParam<Engine> {
+class BillCommandsTest : public AdminSetTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == Engine::Postgres) JXC_REQUIRE_SERVER();
-        home_.emplace(false);
-        server_ = GetParam() == Engine::Postgres;
-        name_ = server_ ? uniqueName(QStringLiteral("单据")) : QStringLiteral("单据测试");
-        ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
-        const AdminRun created = run({QStringLiteral("create"), name_});
-        ASSERT_EQ(created.code, 0) << created.err.toStdString();
-    }
-    void TearDown() override {
-        db_.close();
-        if (server_ && !name_.isEmpty()) run({QStringLiteral("drop"), name_});
-        home_.reset();
-    }
-    // jxc-admin in this test's program folder, on the server when the engine is PostgreSQL.
-    AdminRun run(QStringList args) {
-        if (server_) args << QStringLiteral("--server");
-        return admin(args, home_->path());
-    }
+    BillCommandsTest() : AdminSetTest(QStringLiteral("单据")) {}
     AdminRun bill(const QString& command, const char* kind, const QString& target) {
         return run({QStringLiteral("bill"), command, QLatin1String(kind), name_, target});
     }
     void demo(const QStringList& sizes) {
         const AdminRun r = run(QStringList{QStringLiteral("demo"), name_} + sizes);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
-    // The account set itself, to look at what the commands stored.
-    const Database& db() {
-        if (!db_.isOpen()) db_ = openAdminAccountSet(server_, home_->path(), name_);
-        return db_;
     }
     QString file(const QByteArray& json) {
         const QString path = home_->path() + QStringLiteral("bill%1.json").arg(++files_);
@@ -70,10 +47,6 @@ protected:
         return out;
     }
 
-    std::optional<TempHome> home_;
-    bool server_ = false;
-    QString name_;
-    Database db_;
     int files_ = 0;
 };
 

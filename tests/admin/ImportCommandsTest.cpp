@@ -10,31 +10,14 @@
 
 using namespace testsheets;
 
-class ImportCommandsTest : public ::testing::TestWithParam<Engine> {
+class ImportCommandsTest : public AdminSetTest {
 protected:
+    ImportCommandsTest() : AdminSetTest(QStringLiteral("导入")) {}
     void SetUp() override {
-        if (GetParam() == Engine::Postgres) JXC_REQUIRE_SERVER();
-        home_.emplace(false);
-        server_ = GetParam() == Engine::Postgres;
-        name_ = server_ ? uniqueName(QStringLiteral("导入")) : QStringLiteral("导入测试");
-        ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
-        const AdminRun created = run({QStringLiteral("create"), name_});
-        ASSERT_EQ(created.code, 0) << created.err.toStdString();
+        AdminSetTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         for (const char* table : {"ZlSpClass", "ZlCustomClass", "ZlEmployeeClass"})
             db().exec(QStringLiteral("INSERT INTO %1 (ParentID, ClassName) VALUES (0, '默认')").arg(QLatin1String(table)));
-    }
-    void TearDown() override {
-        db_.close();
-        if (server_ && !name_.isEmpty()) run({QStringLiteral("drop"), name_});
-        home_.reset();
-    }
-    AdminRun run(QStringList args) {
-        if (server_) args << QStringLiteral("--server");
-        return admin(args, home_->path());
-    }
-    const Database& db() {
-        if (!db_.isOpen()) db_ = openAdminAccountSet(server_, home_->path(), name_);
-        return db_;
     }
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = home_->path() + name;
@@ -42,11 +25,6 @@ protected:
         return path;
     }
     int count(const char* table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
-
-    std::optional<TempHome> home_;
-    bool server_ = false;
-    QString name_;
-    Database db_;
 };
 
 TEST_P(ImportCommandsTest, ImportsEachKindFromEachFormat) {

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <optional>
+
 struct AdminRun {
     int code;
     QString out;
@@ -39,3 +41,42 @@ inline Database openAdminAccountSet(bool server, const QString& home, const QStr
     return Database::openExistingSqlite(home + QStringLiteral("data/") + name + QStringLiteral(".MDB"),
                                         uniqueName(QStringLiteral("look")));
 }
+
+// A program folder of its own with one account set that jxc-admin created,
+// locally or (Engine::Postgres) on the test server, where it is dropped at
+// the end. The set is called `word` + "测试" locally, a unique name from
+// `word` on the server.
+class AdminSetTest : public ::testing::TestWithParam<Engine> {
+protected:
+    explicit AdminSetTest(QString word) : word_(std::move(word)) {}
+    void SetUp() override {
+        if (GetParam() == Engine::Postgres) JXC_REQUIRE_SERVER();
+        home_.emplace(false);
+        server_ = GetParam() == Engine::Postgres;
+        name_ = server_ ? uniqueName(word_) : word_ + QStringLiteral("测试");
+        ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
+        const AdminRun created = run({QStringLiteral("create"), name_});
+        ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    }
+    void TearDown() override {
+        db_.close();
+        if (server_ && !name_.isEmpty()) run({QStringLiteral("drop"), name_});
+        home_.reset();
+    }
+    // jxc-admin in this test's program folder, on the server when the engine is PostgreSQL.
+    AdminRun run(QStringList args) {
+        if (server_) args << QStringLiteral("--server");
+        return admin(args, home_->path());
+    }
+    // The account set itself, to look at what the commands stored.
+    const Database& db() {
+        if (!db_.isOpen()) db_ = openAdminAccountSet(server_, home_->path(), name_);
+        return db_;
+    }
+
+    QString word_;
+    std::optional<TempHome> home_;
+    bool server_ = false;
+    QString name_;
+    Database db_;
+};
