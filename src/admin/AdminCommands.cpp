@@ -3,6 +3,7 @@
 #include "admin/BillCommands.h"
 #include "admin/MoneyCommands.h"
 #include "admin/DemoData.h"
+#include "admin/ImportCommands.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
@@ -61,6 +62,11 @@ const char* const kUsage =
     "  import-terminal NAME FILE --warehouse ID [--separator comma|tab]\n"
     "                               read a stock-taking terminal's file (barcode and count per line)\n"
     "                               into a new stock-take bill of the warehouse and print its number\n"
+    "  import products|partners|employees NAME FILE [--sheet S] --map FIELD=COLUMN ... --class ID\n"
+    "         [--state S] [--sex S]\n"
+    "                               import a spreadsheet sheet (.xls, .xlsx, .ods, .csv) as the import\n"
+    "                               windows do, all rows or none: FIELD is the caption of the window's\n"
+    "                               mapping box (商品编码), COLUMN the sheet's column title\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -75,6 +81,7 @@ struct Args {
     QString command;
     QStringList positional;
     std::map<QString, QString> options;
+    QStringList maps;  // every --map, in order
     bool server = false;
     QString error;
 
@@ -90,12 +97,14 @@ Args parse(const QStringList& args) {
                                        "--port", "--user", "--server-password-env", "--products",
                                        "--partners", "--employees", "--warehouses", "--bill-lines", "--settlements",
                                        "--bill", "--pdf", "--sql", "--from", "--to", "--template",
-                                       "--warehouse", "--separator"};
+                                       "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
         if (s == QLatin1String("--server")) {
             a.server = true;
+        } else if (s == QLatin1String("--map") && i + 1 < args.size()) {
+            a.maps << args[++i];
         } else if (valued.contains(s)) {
             if (i + 1 >= args.size()) {
                 a.error = s + QStringLiteral(" needs a value");
@@ -287,6 +296,12 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
     return 0;
 }
 
+ImportArguments importArguments(const Args& a) {
+    return {a.positional.value(0), a.positional.value(2), a.option("sheet").value_or(QString()), a.maps,
+            a.option("class").value_or(QString()), a.option("state").value_or(QString()),
+            a.option("sex").value_or(QString()), a.option("state").has_value()};
+}
+
 int importTerminal(const Args& a, const Database& db, QTextStream& out, QTextStream& err) {
     return RunImportTerminal(a.positional[1], a.option("warehouse")->toInt(), a.option("separator") == QStringLiteral("tab"), db,
                              out, err);
@@ -345,6 +360,9 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         rc = onLocalSet(list, a.positional[1], "bank", err, [&](const Database& db) { return RunBankCommand(a.positional, db, out, err); });
     } else if (a.command == QLatin1String("import-terminal")) {
         rc = onLocalSet(list, a.positional[0], "import", err, [&](const Database& db) { return importTerminal(a, db, out, err); });
+    } else if (a.command == QLatin1String("import")) {
+        rc = onLocalSet(list, a.positional[1], "import", err,
+                        [&](const Database& db) { return RunImport(importArguments(a), db, out, err); });
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
@@ -377,9 +395,12 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
     int rc = 0;
     if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill") ||
-        a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank")) {
+        a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank") ||
+        a.command == QLatin1String("import")) {
         // Only a listed set, through the database its row names.
-        const int at = a.command == QLatin1String("print") || a.command == QLatin1String("bank") ? 1
+        const int at = a.command == QLatin1String("print") || a.command == QLatin1String("bank") ||
+                               a.command == QLatin1String("import")
+                           ? 1
                        : a.command == QLatin1String("bill")                                      ? 2
                                                                                                  : 0;
         const QString name = a.positional[at].trimmed();
@@ -393,6 +414,7 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
         if (a.command == QLatin1String("bill")) rc = RunBillCommand(a.positional, db, out, err);
         else if (a.command == QLatin1String("bank")) rc = RunBankCommand(a.positional, db, out, err);
         else if (a.command == QLatin1String("import-terminal")) rc = importTerminal(a, db, out, err);
+        else if (a.command == QLatin1String("import")) rc = RunImport(importArguments(a), db, out, err);
         else rc = size ? addDemo(db, name, *size, out, err) : printReport(a, db, out, err);
         db.close();
         return rc;
@@ -429,7 +451,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank", "import"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -449,6 +471,12 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << "jxc-admin: import-terminal needs NAME FILE --warehouse ID [--separator comma|tab]\n";
                 return 2;
             }
+        } else if (a.command == QLatin1String("import")) {
+            if (a.positional.size() != 3) {
+                err << "jxc-admin: import needs products|partners|employees NAME FILE\n";
+                return 2;
+            }
+            if (const int rc = CheckImportArguments(importArguments(a), err)) return rc;
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";

@@ -1,6 +1,7 @@
 #include "basedata/Unit_ZlCustom.h"
 
 #include "basedata/MasterEditWidgets.h"
+#include "basedata/Unit_ExcelToCustom.h"
 #include "basedata/MasterListFilter.h"
 #include "basedata/Partners.h"
 #include "basedata/Unit_EditCustom.h"
@@ -11,7 +12,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-std::function<void(QWidget*)> TfrmZlCustom::importWindow;
+std::function<void(QWidget*)> TfrmZlCustom::importWindow = [](QWidget* parent) {
+    TfrmExcelToCustom w(parent);
+    w.exec();
+};
 
 ListWindowSpec TfrmZlCustom::Spec() {
     ListWindowSpec s;

@@ -1,5 +1,7 @@
 #include "basedata/Unit_ZlEmployee.h"
 
+#include "basedata/Unit_ExceltoEmp.h"
+
 #include "basedata/Employees.h"
 #include "basedata/Unit_EditEmployee.h"
 #include "shell/Messages.h"
@@ -7,7 +9,10 @@
 
 #include <QToolButton>
 
-std::function<void(QWidget*)> TfrmZlEmployee::importWindow;
+std::function<void(QWidget*)> TfrmZlEmployee::importWindow = [](QWidget* parent) {
+    TfrmExceltoEmp w(parent);
+    w.exec();
+};
 
 namespace {
 const QString kNoRow = QStringLiteral("当前没有职员记录。");

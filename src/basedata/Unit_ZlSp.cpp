@@ -1,6 +1,8 @@
 #include "basedata/Unit_ZlSp.h"
 
 #include "basedata/MasterEditWidgets.h"
+#include "basedata/Unit_ExcelToSp.h"
+#include "basedata/Unit_PrintBarCode.h"
 #include "basedata/MasterListFilter.h"
 #include "basedata/Products.h"
 #include "basedata/Unit_EditSp.h"
@@ -15,8 +17,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-std::function<void(QWidget*)> TfrmZlSp::importWindow;
-std::function<void(QWidget*)> TfrmZlSp::labelWindow;
+std::function<void(QWidget*)> TfrmZlSp::importWindow = [](QWidget* parent) {
+    TfrmExcelToSp w(parent);
+    w.exec();
+};
+std::function<void(QWidget*)> TfrmZlSp::labelWindow = [](QWidget* parent) {
+    TfrmPrintBarCode w(parent);
+    w.exec();
+};
 
 ListWindowSpec TfrmZlSp::Spec() {
     ListWindowSpec s;

@@ -3,7 +3,7 @@
 #include "bills/BillKinds.h"
 #include "data/Fixed4.h"
 #include "data/LookupLists.h"
-#include "support/AdminSetTest.h"
+#include "support/AdminRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +18,7 @@ Fixed4 F4(const QString& s) { return *Fixed4::parse(s); }
 
 class BillCommandsTest : public AdminSetTest {
 protected:
+    BillCommandsTest() : AdminSetTest(QStringLiteral("单据")) {}
     AdminRun bill(const QString& command, const char* kind, const QString& target) {
         return run({QStringLiteral("bill"), command, QLatin1String(kind), name_, target});
     }

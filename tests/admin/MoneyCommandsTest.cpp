@@ -2,7 +2,7 @@
 // jxc-admin bank, through the real executable on a local account set and on
 // one on the throwaway PostgreSQL server.
 #include "data/Fixed4.h"
-#include "support/AdminSetTest.h"
+#include "support/AdminRun.h"
 
 #include <QSqlQuery>
 

@@ -90,8 +90,8 @@ TEST_F(ProductWindowsTest, ProductListAddEditAndRenameThroughTheDialog) {
     EXPECT_TRUE(page.DBGrid->isEmpty());
     EXPECT_EQ(DataGrid::EmptyText, QStringLiteral("暂无数据显示"));
     EXPECT_EQ(page.btnPrint->text(), QStringLiteral("导入"));
-    EXPECT_FALSE(page.btnPrint->isEnabled());  // no import window yet
-    EXPECT_FALSE(page.btnBarCode->isEnabled());
+    EXPECT_TRUE(page.btnPrint->isEnabled());  // opens the import window
+    EXPECT_TRUE(page.btnBarCode->isEnabled());
     EXPECT_FALSE(page.btnView->isVisible());
     for (const char* name : {"btnAdd", "btnMod", "btnDel", "btnExcel", "btnPrint", "btnBatch", "btnBarCode", "btnClass"})
         EXPECT_TRUE(page.findChild<QWidget*>(QLatin1String(name))) << name;
@@ -318,7 +318,7 @@ TEST_F(ProductWindowsTest, PartnerListAddEditRenameAndPinyin) {
     TfrmZlCustom page;
     page.show();
     EXPECT_TRUE(page.DBGrid->isEmpty());
-    EXPECT_FALSE(page.btnPrint->isEnabled());
+    EXPECT_TRUE(page.btnPrint->isEnabled());
     page.EditRecord();
     page.MakeIMCodes();
     EXPECT_EQ(rec.texts(), (QStringList{partners::kNoPartner, partners::kNoPartnerRows}));
