@@ -106,7 +106,10 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
         if (saved.failed()) throw DbError(saved.text);
         if (n / 2 % 10 != 9) {
             const bills::StateChange audited = bills::AuditBill(db, k, code);
-            if (audited.result != bills::StateChange::Done) throw DbError(bills::AuditOutcome(k, audited).text);
+            // Refused (few products over many lines can drive a moving
+            // average out of range): the bill stays a draft, as in the program.
+            if (audited.result != bills::StateChange::Done && audited.result != bills::StateChange::Failed)
+                throw DbError(bills::AuditOutcome(k, audited).text);
         }
         report(1 + lines);
     }
@@ -174,7 +177,10 @@ void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, co
         if (saved.failed()) throw DbError(saved.text);
         if (n / 2 % 10 != 9) {
             const bills::StateChange audited = bills::AuditBill(db, k, b.code());
-            if (audited.result != bills::StateChange::Done) throw DbError(bills::AuditOutcome(k, audited).text);
+            // Refused (few products over many lines can drive a moving
+            // average out of range): the bill stays a draft, as in the program.
+            if (audited.result != bills::StateChange::Done && audited.result != bills::StateChange::Failed)
+                throw DbError(bills::AuditOutcome(k, audited).text);
         }
         report(1 + b.lines.size());
     }

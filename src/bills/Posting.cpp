@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace posting {
 
@@ -136,7 +137,15 @@ void PostLines(const Database& db, const BillKind& kind, int warehouse, int from
         const QString key = keyText(p.step.warehouse, p.line->value(QStringLiteral("SpCode")));
         auto it = rows.find(key);
         if (it == rows.end()) throw DbError(QStringLiteral("库存行未能建立：") + p.line->value(QStringLiteral("SpCode")));
-        apply(*it, p.step.qty, p.step.mode, p.amount, p.price);
+        try {
+            apply(*it, p.step.qty, p.step.mode, p.amount, p.price);
+        } catch (const std::overflow_error&) {
+            // The moving average over a count near 0 can leave any range;
+            // the whole posting is refused rather than stored cut off.
+            throw DbError(QStringLiteral("第%1行商品“%2”的库存数量或成本超出可记录的范围，操作未执行。")
+                              .arg(p.line->sh)
+                              .arg(p.line->value(QStringLiteral("SpCode"))));
+        }
     }
 
     // Write every row back; names come from the last line that posted to it.

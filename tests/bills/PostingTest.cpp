@@ -144,4 +144,16 @@ TEST_P(PostingDbTest, AuditCostsAFewStatements) {
     EXPECT_EQ(stock(ck1, QStringLiteral("P1")), QStringLiteral("30@2"));
 }
 
+// A moving average over a count near 0 that leaves Fixed4's range refuses the
+// audit with the line, and changes nothing (it threw through the caller).
+TEST_P(PostingDbTest, CostOutOfRangeRefusesTheAudit) {
+    setStock(ck1, QStringLiteral("P4"), "-1", "1");
+    const QString code = save(makeBill(BillKindId::CKJH, ck1, {{QStringLiteral("P4"), "1.0001", "99990000000", "100000000000"}}));
+    const StateChange c = bills::AuditBill(db(), billKind(BillKindId::CKJH), code);
+    EXPECT_EQ(c.result, StateChange::Failed);
+    EXPECT_TRUE(c.error.contains(QStringLiteral("超出可记录的范围"))) << c.error.toStdString();
+    EXPECT_EQ(stock(ck1, QStringLiteral("P4")), QStringLiteral("-1@1"));
+    EXPECT_EQ(bills::AuditBill(db(), billKind(BillKindId::CKJH), code).result, StateChange::Failed);  // still a draft
+}
+
 JXC_INSTANTIATE_ENGINES(PostingDbTest);
