@@ -7,6 +7,7 @@
 #include "admin/Unit_SQL.h"
 #include "admin/Unit_SysLog.h"
 #include "data/Schema.h"
+#include "data/Outcome.h"
 #include "data/SysLog.h"
 #include "session/AccountSets.h"
 #include "session/Config.h"
@@ -148,6 +149,41 @@ TEST_F(MaintenanceWindowsTest, BackupBeforeExitUsesTheBackupFolderOrTheSetOne) {
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("指定的备份目录不存在，请在系统管理-系统设置窗口重新设置备份目录。")});
     EXPECT_FALSE(QFileInfo::exists(gBackupDir));
     gBackupDir.clear();
+}
+
+// A server set: pg_dump into the backup folder; a hosted one only for "admin"
+// and only into an existing folder.
+TEST_F(MaintenanceWindowsTest, ServerBackupBeforeExit) {
+    JXC_REQUIRE_SERVER();
+    const ServerConfig server = *testServer();
+    ServerSettingsInput in;
+    in.serverIp = server.host;
+    in.port = QString::number(server.port);
+    in.loginName = server.user;
+    in.password = server.password;
+    ASSERT_FALSE(saveServerSettings(in).failed());
+    ScratchDb set(Engine::Postgres);
+    createAccountSet(set.db());
+    gDBType = dtSQLServer;
+    gLinkFlag = 1;
+    BackupBeforeExit(set.db());
+    const QStringList made = QDir(backup()).entryList({QStringLiteral("窗口_Dbak*.Bak")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^窗口_Dbak\\d{14}\\.Bak$")).match(made[0]).hasMatch());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("数据已成功备份至：") + backup() + made[0]});
+    QFile f(backup() + made[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(5), QByteArray("PGDMP"));  // a pg_dump archive
+
+    rec.clear();
+    gLinkFlag = 3;
+    gUserCode = QStringLiteral("clerk");
+    BackupBeforeExit(set.db());
+    gUserCode = QStringLiteral("admin");
+    BackupBeforeExit(set.db());  // no backup folder set
+    EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("请使用admin管理员帐号备份。"),
+                                        QStringLiteral("备份目录不存在，请在系统管理-系统设置窗口重新设置备份目录。")}));
+    gLinkFlag = 1;
 }
 
 TEST_F(MaintenanceWindowsTest, TypeSwitchAsksAndWritesTheType) {
