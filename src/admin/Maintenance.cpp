@@ -222,6 +222,10 @@ MaintResult CheckAccountSetFile(const QString& file) {
 
 MaintResult RestoreSqliteFile(const Database& live, const QString& source) {
     if (!QFileInfo(source).isFile()) return {MaintResult::SourceMissing, source};
+    // The live file itself would be read while it is written (and without its log).
+    const QString liveFile = QFileInfo(live.qdb().databaseName()).canonicalFilePath();
+    if (!liveFile.isEmpty() && QFileInfo(source).canonicalFilePath() == liveFile)
+        return {MaintResult::Failed, QStringLiteral("不能用当前账套文件本身恢复。")};
     const ReadOnlyFile f(source);
     if (const MaintResult checked = checkOpened(f); !checked.ok()) return checked;
     sqlite3* dest = sqliteHandle(live);

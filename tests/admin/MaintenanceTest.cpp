@@ -161,6 +161,7 @@ TEST_F(LocalMaintenance, RestoreRefusesWhatIsNoAccountSet) {
         EXPECT_EQ(logNotes(live_), before) << bad.toStdString();
     }
     EXPECT_EQ(RestoreSqliteFile(live_, backupDir() + QStringLiteral("/gone.mdb")).status, MaintResult::SourceMissing);
+    EXPECT_EQ(RestoreSqliteFile(live_, file_).status, MaintResult::Failed);  // the live file itself
     EXPECT_EQ(logNotes(live_), before);
     // The check only read the files: nothing was written beside them.
     EXPECT_FALSE(QFileInfo::exists(foreign + QStringLiteral("-shm")));
