@@ -118,6 +118,10 @@ void runMaintenance(TfrmMain& main) {
     pick = backup + QStringLiteral("截图备份.mdb");
     withModals(QStringLiteral("mmRest-done"), [&] { item("mmRest")->trigger(); });
     answerModals(QStringLiteral("mmReBuildData"), QStringLiteral("是"), [&] { item("mmReBuildData")->trigger(); });
+    withModals(QStringLiteral("mmSQL"), [&] { item("mmSQL")->trigger(); });
+    withModals(QStringLiteral("mmClean"), [&] { item("mmClean")->trigger(); });
+    item("mmLog")->trigger();
+    save(&main, QStringLiteral("mmLog"));
     withModals(QStringLiteral("close"), [&] { TfrmClose::Ask(&main); });
     withModals(QStringLiteral("backup-exit"), [&] { main.backupBeforeExit(); });
     chooseAccountSetFile = nullptr;
