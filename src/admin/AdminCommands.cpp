@@ -4,6 +4,8 @@
 #include "admin/MoneyCommands.h"
 #include "admin/DemoData.h"
 #include "admin/ImportCommands.h"
+#include "admin/HostedBackup.h"
+#include "admin/Maintenance.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
@@ -14,6 +16,7 @@
 #include "session/UnitDm.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -67,6 +70,16 @@ const char* const kUsage =
     "                               import a spreadsheet sheet (.xls, .xlsx, .ods, .csv) as the import\n"
     "                               windows do, all rows or none: FIELD is the caption of the window's\n"
     "                               mapping box (商品编码), COLUMN the sheet's column title\n"
+    "  backup NAME FILE             copy account set NAME to FILE, which must not exist (locally a\n"
+    "                               consistent SQLite copy, on a server a pg_dump archive)\n"
+    "  restore NAME FILE            replace account set NAME by the backup FILE after checking it\n"
+    "                               (on a server restored into a new database that takes the old\n"
+    "                               one's place only when whole)\n"
+    "  serve-backups --dir DIR [--port 5304] [--host H --pg-port P --user U]\n"
+    "                               serve the files of DIR to the workstations' hosted backup before\n"
+    "                               exit (TCP port 5304); with a server, a requested\n"
+    "                               DBK_NAME_DbakYYYYMMDDhhmmss.Bak that is not there yet is made\n"
+    "                               first by pg_dump of account set NAME\n"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -97,7 +110,8 @@ Args parse(const QStringList& args) {
                                        "--port", "--user", "--server-password-env", "--products",
                                        "--partners", "--employees", "--warehouses", "--bill-lines", "--settlements",
                                        "--bill", "--pdf", "--sql", "--from", "--to", "--template",
-                                       "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex"};
+                                       "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex",
+                                       "--dir", "--pg-port"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -307,6 +321,73 @@ int importTerminal(const Args& a, const Database& db, QTextStream& out, QTextStr
                              out, err);
 }
 
+// The hosted backup server: --port is the port it listens on; the database
+// server, when given, is --host/--user and --pg-port.
+int serveBackups(const Args& a, QTextStream& out, QTextStream& err) {
+    HostedServer config;
+    config.dir = a.option("dir").value_or(QString());
+    bool ok = true;
+    config.port = quint16(a.option("port").value_or(QString::number(kHostedBackupPort)).toUInt(&ok));
+    if (config.dir.isEmpty() || !QFileInfo(config.dir).isDir() || !ok || config.port == 0) {
+        err << "jxc-admin: serve-backups needs --dir FOLDER (an existing folder) and a port\n";
+        return 2;
+    }
+    std::optional<ServerConfig> server;
+    if (a.option("host") || a.option("user") || a.option("pg-port")) {
+        Args pg = a;
+        pg.options.erase(QStringLiteral("port"));
+        if (a.option("pg-port")) pg.options[QStringLiteral("port")] = *a.option("pg-port");
+        if (!(server = serverFrom(pg, err))) return 2;
+    }
+    if (server) {
+        config.make = [&](const QString& name) {
+            static const QRegularExpression pattern(QStringLiteral("^DBK_(.+)_Dbak\\d{14}\\.Bak$"));
+            const QRegularExpressionMatch m = pattern.match(name);
+            if (!m.hasMatch()) return;
+            try {
+                AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("serve-list"));
+                const QString database = list.serverDatabaseOf(m.captured(1));
+                list.close();
+                if (database.isEmpty()) return;
+                const MaintResult r = DumpServerDatabase(*server, database, config.dir + QLatin1Char('/') + name);
+                if (!r.ok()) err << "jxc-admin: backup of " << m.captured(1) << " failed: " << r.detail << '\n';
+            } catch (const DbError& e) {
+                err << "jxc-admin: " << e.message() << '\n';
+            }
+            err.flush();
+        };
+    }
+    config.log = [&](const QString& line) {
+        out << line << '\n';
+        out.flush();
+    };
+    QString error;
+    out << "serving " << config.dir << " on port " << config.port << '\n';
+    out.flush();
+    if (!ServeHostedBackups(config, &error)) {
+        err << "jxc-admin: cannot listen on port " << config.port << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int backupOutcome(const MaintResult& r, const Args& a, QTextStream& out, QTextStream& err) {
+    const QString& file = a.positional[1];
+    switch (r.status) {
+    case MaintResult::Ok:
+        out << (a.command == QLatin1String("backup") ? "backed up " : "restored ") << a.positional[0]
+            << (a.command == QLatin1String("backup") ? " to " : " from ") << file << '\n';
+        return 0;
+    case MaintResult::SourceMissing: err << "jxc-admin: " << r.detail << " does not exist\n"; break;
+    case MaintResult::TargetExists: err << "jxc-admin: " << file << " already exists; nothing written\n"; break;
+    case MaintResult::NotAccountSet:
+        err << "jxc-admin: " << file << " is not a backup of an account set, nothing changed: " << r.detail << '\n';
+        break;
+    case MaintResult::Failed: err << "jxc-admin: " << a.command << " failed: " << r.detail << '\n'; break;
+    }
+    return 1;
+}
+
 // Runs `command` on the local account set `name`; 1 when the list has no such set.
 int onLocalSet(const AccountSetList& list, const QString& name, const char* connection, QTextStream& err,
                const std::function<int(const Database&)>& command) {
@@ -363,6 +444,17 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
     } else if (a.command == QLatin1String("import")) {
         rc = onLocalSet(list, a.positional[1], "import", err,
                         [&](const Database& db) { return RunImport(importArguments(a), db, out, err); });
+    } else if (a.command == QLatin1String("backup")) {
+        if (!list.isRegistered(a.positional[0])) {
+            err << "jxc-admin: no account set named " << a.positional[0] << "\n";
+            rc = 1;
+        } else {
+            rc = backupOutcome(BackupSqliteFile(accountSetFile(a.positional[0].trimmed()), a.positional[1]), a, out, err);
+        }
+    } else if (a.command == QLatin1String("restore")) {
+        rc = onLocalSet(list, a.positional[0], "restore", err, [&](const Database& db) {
+            return backupOutcome(RestoreSqliteFile(db, a.positional[1]), a, out, err);
+        });
     } else if (a.command == QLatin1String("create")) {
         if (!QFileInfo::exists(templateFile())) writeTemplateFile(templateFile());
         rc = finish(list.create(a.positional[0], a.option("password").value_or(QString()),
@@ -390,6 +482,18 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
                                              a.option("note").value_or(QString())),
                       out, err);
     if (a.command == QLatin1String("drop")) return finish(dropServerAccountSet(*server, a.positional[0]), out, err);
+    if (a.command == QLatin1String("restore"))
+        return backupOutcome(RestoreServerAccountSet(*server, a.positional[0].trimmed(), a.positional[1]), a, out, err);
+    if (a.command == QLatin1String("backup")) {
+        AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
+        const QString database = list.serverDatabaseOf(a.positional[0].trimmed());
+        list.close();
+        if (database.isEmpty()) {
+            err << "jxc-admin: no account set named " << a.positional[0] << "\n";
+            return 1;
+        }
+        return backupOutcome(DumpServerDatabase(*server, database, a.positional[1]), a, out, err);
+    }
     std::optional<DemoSize> size;
     if (a.command == QLatin1String("demo") && !(size = demoSize(a, err))) return 2;
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
@@ -439,6 +543,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (a.option("home")) qputenv("JXC_HOME", a.option("home")->toUtf8());
     gAppPath = computeAppPath();
+    if (a.command == QLatin1String("serve-backups")) return serveBackups(a, out, err);
 
     try {
         if (a.command == QLatin1String("schema")) {
@@ -451,7 +556,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank", "import"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank", "import",
+                                          "backup", "restore", "serve-backups"};
         if (!known.contains(a.command)) {
             err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
             return 2;
@@ -477,6 +583,11 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 return 2;
             }
             if (const int rc = CheckImportArguments(importArguments(a), err)) return rc;
+        } else if (a.command == QLatin1String("backup") || a.command == QLatin1String("restore")) {
+            if (a.positional.size() != 2 || a.positional[0].trimmed().isEmpty() || a.positional[1].isEmpty()) {
+                err << "jxc-admin: " << a.command << " needs an account-set name and a file\n";
+                return 2;
+            }
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";

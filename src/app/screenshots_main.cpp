@@ -5,11 +5,18 @@
 // window, and every page and dialog the main menu opens; for bill lists also
 // a bill in its window, and once the export dialog. Dialogs are closed unanswered,
 // so nothing is changed. Run by scripts/screenshots under Xvfb.
+//
+// jxc-screenshots OUTDIR SET maintenance: instead of the menu, runs backup,
+// restore (of a damaged and of a good file), compaction and the backup before
+// exit on SET for real, answering the file choice and the questions, and
+// pictures each dialog and message on the way.
+#include "admin/MaintenanceWindows.h"
 #include "session/Config.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 #include "shell/AppStart.h"
 #include "shell/UnitMain.h"
+#include "shell/Unit_Close.h"
 #include "shell/Unit_Login.h"
 #include "shell/Unit_MultiDB.h"
 
@@ -19,6 +26,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -70,6 +78,55 @@ QAbstractButton* buttonNamed(QWidget* w, const char* objectName) {
     return b && b->isVisible() && b->isEnabled() ? b : nullptr;
 }
 
+// As withModals, but a window with a button whose text starts with `answer`
+// gets that button clicked after its picture.
+void answerModals(const QString& name, const QString& answer, const std::function<void()>& action) {
+    int count = 0;
+    QTimer timer;
+    timer.setInterval(400);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m->property("jxcPictured").toBool()) return;
+        m->setProperty("jxcPictured", true);
+        timer.stop();
+        save(m, count++ ? QStringLiteral("%1-%2").arg(name).arg(count) : name);
+        QAbstractButton* yes = nullptr;
+        for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text().startsWith(answer)) yes = b;
+        if (yes) yes->click();
+        else m->hide();
+        timer.start();
+    });
+    timer.start();
+    action();
+    timer.stop();
+}
+
+void runMaintenance(TfrmMain& main) {
+    auto item = [&](const char* name) { return main.menuItem(QLatin1String(name)); };
+    withModals(QStringLiteral("mmBackup-dialog"), [&] { item("mmBackup")->trigger(); });  // the real dialog, cancelled
+    const QString backup = gAppPath + QStringLiteral("Backup/");
+    QString pick = backup + QStringLiteral("截图备份");
+    chooseAccountSetFile = [&](QWidget*, const QString&, bool) { return pick; };
+    withModals(QStringLiteral("mmBackup-done"), [&] { item("mmBackup")->trigger(); });
+    withModals(QStringLiteral("mmBackup-exists"), [&] { item("mmBackup")->trigger(); });
+    pick = backup + QStringLiteral("坏文件.mdb");
+    QFile junk(pick);
+    if (junk.open(QIODevice::WriteOnly)) junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    withModals(QStringLiteral("mmRest-refused"), [&] { item("mmRest")->trigger(); });
+    pick = backup + QStringLiteral("截图备份.mdb");
+    withModals(QStringLiteral("mmRest-done"), [&] { item("mmRest")->trigger(); });
+    answerModals(QStringLiteral("mmReBuildData"), QStringLiteral("是"), [&] { item("mmReBuildData")->trigger(); });
+    withModals(QStringLiteral("mmSQL"), [&] { item("mmSQL")->trigger(); });
+    withModals(QStringLiteral("mmClean"), [&] { item("mmClean")->trigger(); });
+    item("mmLog")->trigger();
+    save(&main, QStringLiteral("mmLog"));
+    withModals(QStringLiteral("close"), [&] { TfrmClose::Ask(&main); });
+    withModals(QStringLiteral("backup-exit"), [&] { main.backupBeforeExit(); });
+    chooseAccountSetFile = nullptr;
+}
+
 // Items that end, lock, restart or change the program, or open other programs.
 const QStringList kSkipped = {"N9", "mmLock", "mmOut", "mmClose", "N3", "N4", "N40", "mmClean",
                               "mmRest", "mmReBuildData", "mmBackup"};
@@ -78,8 +135,9 @@ const QStringList kSkipped = {"N9", "mmLock", "mmOut", "mmClose", "N3", "N4", "N
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        QTextStream(stderr) << "usage: jxc-screenshots OUTDIR SET\n";
+    const bool maintenance = argc == 4 && qstrcmp(argv[3], "maintenance") == 0;
+    if (argc != 3 && !maintenance) {
+        QTextStream(stderr) << "usage: jxc-screenshots OUTDIR SET [maintenance]\n";
         return 2;
     }
     gOut = QString::fromLocal8Bit(argv[1]);
@@ -123,6 +181,11 @@ int main(int argc, char** argv) {
         pause(1500);
     });
     save(&main, QStringLiteral("main"));
+    if (maintenance) {
+        runMaintenance(main);
+        dm = nullptr;
+        return 0;
+    }
     for (QAction* item : main.menuItems()) {
         const QString name = item->objectName();
         if (!item->isEnabled() || kSkipped.contains(name)) continue;

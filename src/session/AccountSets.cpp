@@ -658,3 +658,49 @@ Outcome dropServerAccountSet(const ServerConfig& server, const QString& rawName)
         return Outcome::error(QStringLiteral("删除账套发生错误:") + e.message());
     }
 }
+
+Outcome replaceServerAccountSetDatabase(const ServerConfig& server, const QString& rawName,
+                                        const std::function<void(const QString&)>& fill) {
+    const QString name = rawName.trimmed();
+    try {
+        AccountSetList list = AccountSetList::openServer(server, QStringLiteral("replace-list"));
+        const Database& db = list.db();
+        const Outcome o = [&] {
+            // Held throughout: a clean-up would drop the new, not yet listed database.
+            const AccountSetList::Hold lock = list.hold(kListWaitMs);
+            if (!lock.held()) return Outcome::error(kListBusy);
+            if (!hasCatalogColumn(db)) db.execScript(accountListUpgradeStatements(Engine::Postgres));
+            list.recover(lock);
+            const QString old = list.serverDatabaseOf(name);
+            if (old.isEmpty()) return Outcome::warning(QStringLiteral("账套不存在：") + name);
+            QString database;
+            do {
+                database = newServerDatabaseName();
+            } while (serverDatabaseExists(db, database));
+            db.exec(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database) +
+                    QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+            try {
+                fill(database);
+                db.exec(QStringLiteral("UPDATE MultiDBTable SET DBCatalog=:db WHERE DBName=:sName"),
+                        {{QStringLiteral(":db"), database}, {QStringLiteral(":sName"), name}});
+            } catch (const DbError&) {
+                try {
+                    dropServerDatabase(db, database);
+                } catch (const DbError&) {
+                    // unlisted: the next clean-up drops it
+                }
+                throw;
+            }
+            try {
+                dropServerDatabase(db, old);
+            } catch (const DbError&) {
+                // A generated one is unlisted now and goes with the next clean-up.
+            }
+            return Outcome::info(QStringLiteral("账套已恢复。"));
+        }();
+        list.close();
+        return o;
+    } catch (const DbError& e) {
+        return Outcome::error(QStringLiteral("恢复账套失败。") + e.message());
+    }
+}

@@ -26,6 +26,8 @@
 
 #include <QList>
 
+#include <functional>
+
 inline const QString kDefaultDBPassword = QStringLiteral("qm-t.kpw");
 inline const QString kMakerWebAddress = QStringLiteral("https://jxc.example.org");
 inline const QString kAccountListDatabase = QStringLiteral("MutilDB");
@@ -133,6 +135,13 @@ void initServer(const ServerConfig& server);
 Outcome createServerAccountSet(const ServerConfig& server, const QString& name, const QString& password,
                                const QString& note);
 Outcome dropServerAccountSet(const ServerConfig& server, const QString& name);
+// Replaces the database of the listed server set `name` by a new one that
+// `fill` fills (given the new database's name): the new database is made
+// under a generated name, filled, and only then named by the set's list row;
+// the old database is dropped afterwards. A failing `fill` (it throws
+// DbError) drops the new database and leaves the set as it was.
+Outcome replaceServerAccountSetDatabase(const ServerConfig& server, const QString& name,
+                                        const std::function<void(const QString& database)>& fill);
 
 // The generated database names of server account sets.
 bool isGeneratedServerDatabase(const QString& database);

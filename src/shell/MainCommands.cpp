@@ -3,6 +3,10 @@
 #include "bills/BillWindows.h"
 
 #include "admin/ApplyRights.h"
+#include "admin/MaintenanceWindows.h"
+#include "admin/Unit_InitSys.h"
+#include "admin/Unit_SQL.h"
+#include "admin/Unit_SysLog.h"
 #include "basedata/UnitBaseBaseInfoInputForm.h"
 #include "basedata/UnitBaseBaseInfoLeftManager.h"
 #include "basedata/Unit_EditCKInfo.h"
@@ -135,6 +139,21 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmYf"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmRfMoney"), [] { return new TfrmRfMoney; });
     });
+    // Maintenance of the current account set.
+    BindMainCommand(main, QStringLiteral("mmBackup"), [d, parent] { BackupCurrentSet(parent, *d); });
+    BindMainCommand(main, QStringLiteral("mmRest"), [d, parent] { RestoreCurrentSet(parent, *d); });
+    BindMainCommand(main, QStringLiteral("mmReBuildData"), [d, parent] { CompactCurrentSet(parent, *d); });
+    BindMainCommand(main, QStringLiteral("N3"), [] { SwitchDatabaseType(dtSQLServer); });
+    BindMainCommand(main, QStringLiteral("N4"), [] { SwitchDatabaseType(dtAccess); });
+    BindMainCommand(main, QStringLiteral("mmSQL"), [d, parent] { TfrmSQL::Execute(*d, parent); });
+    BindMainCommand(main, QStringLiteral("mmClean"), [d, parent] {
+        TfrmInitSys dlg(*d, parent);
+        dlg.exec();
+    });
+    BindMainCommand(main, QStringLiteral("mmLog"), [&main] {
+        main.ShowMPIForm(QStringLiteral("TfrmSysLog"), [] { return new TfrmSysLog; });
+    });
+    main.backupBeforeExit = [d] { BackupBeforeExit(*d); };
     BindMainCommand(main, QStringLiteral("mmClose"), [&main] { main.CloseAllPages(); });
     BindMainCommand(main, QStringLiteral("N9"), [&main] { main.Restart(); });
     BindMainCommand(main, QStringLiteral("mmLock"), [&main] { main.Lock(); });

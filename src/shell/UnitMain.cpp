@@ -402,11 +402,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (askClose() == CloseChoice::Cancel) {
+    const CloseChoice choice = askClose();
+    if (choice == CloseChoice::Cancel) {
         event->ignore();
         return;
     }
     closing_ = true;
+    if (choice == CloseChoice::BackupExit && backupBeforeExit) backupBeforeExit();
     event->accept();
 }
 
@@ -421,7 +423,7 @@ void TfrmMain::Lock() {
 
 void TfrmMain::Restart() {
     // Whatever the close window answers, the program starts again.
-    askClose();
+    if (askClose() == CloseChoice::BackupExit && backupBeforeExit) backupBeforeExit();
     closing_ = true;
     close();
     startAgain();

@@ -48,6 +48,8 @@ public:
 
     // Asked when the program is about to end; tests replace it.
     std::function<CloseChoice()> askClose;
+    // The backup of "备份退出", run before the program ends (none when unset).
+    std::function<void()> backupBeforeExit;
     // Starts the program again; tests replace it.
     std::function<void()> startAgain;
 

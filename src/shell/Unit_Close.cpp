@@ -19,9 +19,6 @@ TfrmClose::TfrmClose(QWidget* parent) : TfrmBase(parent, Qt::Dialog | Qt::Framel
     btnExit = MakeButton(this, "btnExit", QStringLiteral("直接退出"));
     btnBackupExit = MakeButton(this, "btnBackupExit", QStringLiteral("备份退出"));
     for (QPushButton* b : {btnExit, btnBackupExit}) b->setFixedSize(110, 36);
-    // The backup before exit comes with the backup tools; until then only a direct exit.
-    btnBackupExit->setEnabled(false);
-    btnBackupExit->setToolTip(QStringLiteral("备份功能尚未提供"));
 
     auto pick = [this](TfrmMain::CloseChoice c) {
         choice = c;

@@ -9,15 +9,20 @@
 //       random bill of the list
 //   save KIND:NUMBER COUNT     saves COUNT new bills like the given one
 //   delete-line KIND:NUMBER SH deletes one line of the bill
+//   log COUNT                  writes COUNT operation-log rows, one transaction
+//                              each (0: until killed), printing "L n ms" after
+//                              each, with the milliseconds the write took
 //
 // It prints "ready" once connected, then one line per change that took:
 // "A number" audited, "U number" un-audited, "S number" saved; "R text" for
 // a refusal of delete-line, "F text" for a failure. The PostgreSQL server
 // comes from JXC_TEST_PG_HOST/PORT/USER/PASSWORD.
 #include "bills/BillStore.h"
+#include "data/SysLog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -100,6 +105,14 @@ int work(const QStringList& args) {
     } else if (command == u"save" && rest.size() == 3) {
         const Target t = targetOf(rest[1]);
         for (int i = rest[2].toInt(); i > 0; --i) copyOf(db, t);
+    } else if (command == u"log") {
+        const int count = rest[1].toInt();
+        QElapsedTimer clock;
+        for (int i = 1; count == 0 || i <= count; ++i) {
+            clock.start();
+            WriteLog(db, QStringLiteral("row %1").arg(i));
+            say("L", QStringLiteral("%1 %2").arg(i).arg(clock.elapsed()));
+        }
     } else if (command == u"delete-line" && rest.size() == 3) {
         const Target t = targetOf(rest[1]);
         const Outcome o = bills::DeleteBillLine(db, *t.kind, t.code, rest[2].toInt());

@@ -81,10 +81,11 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
     EXPECT_EQ(main->sbPanels[1]->text(), QStringLiteral("操作员：[admin]超级管理员"));
     EXPECT_EQ(main->sbPanels[3]->text(), QStringLiteral("单机版"));
     // Windows of later parts of the program are listed but disabled.
-    for (const char* later : {"mmBankDetail", "mmBackup", "mmLog"})
+    for (const char* later : {"mmBankDetail"})
         EXPECT_FALSE(main->menuItem(QLatin1String(later))->isEnabled()) << later;
     for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65", "mmSpInfo",
-                              "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB", "mmSXSK", "mmBank"})
+                              "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB", "mmSXSK", "mmBank",
+                              "mmBackup", "mmRest", "mmReBuildData", "mmSQL", "mmLog", "mmClean", "N3", "N4"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
 }
 
