@@ -4,6 +4,7 @@
 #include "admin/MoneyCommands.h"
 #include "admin/DemoData.h"
 #include "admin/ImportCommands.h"
+#include "admin/ReportCommands.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
@@ -67,6 +68,7 @@ const char* const kUsage =
     "                               import a spreadsheet sheet (.xls, .xlsx, .ods, .csv) as the import\n"
     "                               windows do, all rows or none: FIELD is the caption of the window's\n"
     "                               mapping box (商品编码), COLUMN the sheet's column title\n"
+    "%REPORT%"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -76,6 +78,8 @@ const char* const kUsage =
     "  --host H --port P --user U   the server (default 127.0.0.1:5432); implies --server\n"
     "  --server-password-env VAR    read the server password from environment variable VAR\n"
     "                               (default: PGPASSWORD)\n";
+
+QString usage() { return QString::fromUtf8(kUsage).replace(QStringLiteral("%REPORT%"), ReportCommandUsage()); }
 
 struct Args {
     QString command;
@@ -97,7 +101,9 @@ Args parse(const QStringList& args) {
                                        "--port", "--user", "--server-password-env", "--products",
                                        "--partners", "--employees", "--warehouses", "--bill-lines", "--settlements",
                                        "--bill", "--pdf", "--sql", "--from", "--to", "--template",
-                                       "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex"};
+                                       "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex",
+                                       "--kind", "--code", "--name", "--partner", "--employee", "--search",
+                                       "--side", "--bank", "--csv", "--xlsx"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -344,6 +350,9 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         rc = listSets(list, out);
     } else if (a.command == QLatin1String("print")) {
         rc = onLocalSet(list, a.positional[1], "print", err, [&](const Database& db) { return printReport(a, db, out, err); });
+    } else if (a.command == QLatin1String("report")) {
+        rc = onLocalSet(list, a.positional[1], "report", err,
+                        [&](const Database& db) { return RunReportCommand(a.positional[0], a.options, db, out, err); });
     } else if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
         if (!size) return 2;
@@ -395,11 +404,11 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
     int rc = 0;
     if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill") ||
-        a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank") ||
+        a.command == QLatin1String("report") || a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank") ||
         a.command == QLatin1String("import")) {
         // Only a listed set, through the database its row names.
         const int at = a.command == QLatin1String("print") || a.command == QLatin1String("bank") ||
-                               a.command == QLatin1String("import")
+                               a.command == QLatin1String("import") || a.command == QLatin1String("report")
                            ? 1
                        : a.command == QLatin1String("bill")                                      ? 2
                                                                                                  : 0;
@@ -415,6 +424,7 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
         else if (a.command == QLatin1String("bank")) rc = RunBankCommand(a.positional, db, out, err);
         else if (a.command == QLatin1String("import-terminal")) rc = importTerminal(a, db, out, err);
         else if (a.command == QLatin1String("import")) rc = RunImport(importArguments(a), db, out, err);
+        else if (a.command == QLatin1String("report")) rc = RunReportCommand(a.positional[0], a.options, db, out, err);
         else rc = size ? addDemo(db, name, *size, out, err) : printReport(a, db, out, err);
         db.close();
         return rc;
@@ -430,11 +440,11 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
 int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const Args a = parse(args);
     if (!a.error.isEmpty()) {
-        err << "jxc-admin: " << a.error << "\n\n" << kUsage;
+        err << "jxc-admin: " << a.error << "\n\n" << usage();
         return 2;
     }
     if (a.command.isEmpty() || a.command == QLatin1String("help")) {
-        (a.command.isEmpty() ? err : out) << kUsage;
+        (a.command.isEmpty() ? err : out) << usage();
         return a.command.isEmpty() ? 2 : 0;
     }
     if (a.option("home")) qputenv("JXC_HOME", a.option("home")->toUtf8());
@@ -451,9 +461,9 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << s << ";\n";
             return 0;
         }
-        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank", "import"};
+        static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank", "import", "report"};
         if (!known.contains(a.command)) {
-            err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
+            err << "jxc-admin: unknown command " << a.command << "\n\n" << usage();
             return 2;
         }
         if (a.command == QLatin1String("create") || a.command == QLatin1String("drop") ||
@@ -477,6 +487,12 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 return 2;
             }
             if (const int rc = CheckImportArguments(importArguments(a), err)) return rc;
+        } else if (a.command == QLatin1String("report")) {
+            if (a.positional.size() != 2) {
+                err << "jxc-admin: report needs a report kind and an account-set name\n";
+                return 2;
+            }
+            if (const int rc = CheckReportArguments(a.positional[0], a.options, err)) return rc;
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";
