@@ -93,18 +93,18 @@ QList<QueryReport> buildReports() {
                      btInOutReport, OptPeriod | OptWarehouse | OptState | OptCode | OptName | OptSpec,
                      InOutDetailColumns(), InOutDetailFooters(),
                      [](Engine e, const ReportOptions& o) { return InOutDetailQuery(e, movementFilter(o)); }};
-    r << QueryReport{QStringLiteral("InOutSum"), QStringLiteral("商品进出存汇总表"), QStringLiteral("mmInOutSum"), std::nullopt,
+    r << QueryReport{QStringLiteral("InOutSum"), QStringLiteral("商品进出存汇总表"), QStringLiteral("N21"), std::nullopt,
                      OptPeriod | OptWarehouse | OptCode | OptName | OptSpec, InOutSumColumns(), InOutSumFooters(),
                      [](Engine e, const ReportOptions& o) { return InOutSumQuery(e, movementFilter(o)); }};
-    r << salesPeriod("DaySale", "每日销售报表", "mmDaySale", btDayReport, SalesPeriod::Day)
-      << salesPeriod("MonthSale", "月度销售报表", "mmMonthSale", btMonthReport, SalesPeriod::Month)
-      << salesPeriod("YearSale", "年终销售报表", "mmYearSale", btYearReport, SalesPeriod::Year);
-    r << QueryReport{QStringLiteral("CustomSale"), QStringLiteral("客户销售排行榜"), QStringLiteral("mmCustomSale"),
+    r << salesPeriod("DaySale", "每日销售报表", "mmDaySaleReport", btDayReport, SalesPeriod::Day)
+      << salesPeriod("MonthSale", "月度销售报表", "mmMonthSaleReport", btMonthReport, SalesPeriod::Month)
+      << salesPeriod("YearSale", "年终销售报表", "mmYearSaleReport", btYearReport, SalesPeriod::Year);
+    r << QueryReport{QStringLiteral("CustomSale"), QStringLiteral("客户销售排行榜"), QStringLiteral("mmCustomSaleReport"),
                      btCustomReport, OptPeriod | OptState | OptPartner, CustomSaleColumns(), CustomSaleFooters(),
                      [](Engine e, const ReportOptions& o) { return CustomSaleQuery(e, salesFilter(o)); }};
-    r << profit("CountSpCos", "商品利润统计报表", "mmCountSpCos", ProfitKey::Product, OptCode)
-      << profit("CountCustomCos", "客户利润统计报表", "mmCountCustomCos", ProfitKey::Customer, OptPartner)
-      << profit("CountEmpCos", "员工销售利润统计", "mmCountEmpCos", ProfitKey::Employee, OptEmployee);
+    r << profit("CountSpCos", "商品利润统计报表", "mmSpSaleLR", ProfitKey::Product, OptCode)
+      << profit("CountCustomCos", "客户利润统计报表", "mmCusSaleLR", ProfitKey::Customer, OptPartner)
+      << profit("CountEmpCos", "员工销售利润统计", "mmEmpSaleLR", ProfitKey::Employee, OptEmployee);
     r << QueryReport{QStringLiteral("OpenBills"), QStringLiteral("选择单据"), QString(), std::nullopt,
                      OptPartner | OptSide | OptPeriodOptional, money::OpenBillsColumns(),
                      {QStringLiteral("单据金额"), QStringLiteral("优惠金额"), QStringLiteral("应收应付"), QStringLiteral("已结金额"),

@@ -71,6 +71,13 @@ QString lastPurchaseSql(const Dialect& d) {
 
 }  // namespace
 
+QStringList warehouseItems(const Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID"));
+    QStringList items;
+    while (q.next()) items << q.value(0).toString() + QLatin1Char(')') + q.value(1).toString();
+    return items;
+}
+
 // --- stock view --------------------------------------------------------------
 
 const QList<StockSearchField>& stockSearchFields() {

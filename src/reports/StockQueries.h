@@ -19,6 +19,9 @@ namespace reports {
 // Which bills a report counts by their audit state ("审核状态").
 enum class StateFilter { All, Audited, Unaudited };
 
+// The items of a warehouse box: "id)name", by id. Throws DbError.
+QStringList warehouseItems(const Database& db);
+
 // --- stock view ------------------------------------------------------------
 
 // The search fields of "查询字段": caption and the column it searches.
