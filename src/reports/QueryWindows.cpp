@@ -30,6 +30,8 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QLineSeries>
+#include <QSqlQuery>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -51,8 +53,9 @@ QWidget* barChart(const DataGrid* grid, const QString& title, const QString& lab
     std::map<QString, Fixed4> sums;
     const int n = g->rowCount();
     for (int r = 0; r < n; ++r) {
-        QVariant label = g->value(r, labelField);
-        const QString key = label.typeId() == QMetaType::QDate ? label.toDate().toString(QStringLiteral("MM-dd")) : label.toString();
+        const QVariant label = g->value(r, labelField);
+        // Days as yyyy-MM-dd text sort right and are shown as MM-dd below.
+        const QString key = label.typeId() == QMetaType::QDate ? label.toDate().toString(Qt::ISODate) : label.toString();
         sums[key] += Fixed4::fromVariant(g->value(r, valueField)).value_or(Fixed4());
     }
     std::vector<std::pair<QString, Fixed4>> bars(sums.begin(), sums.end());
@@ -67,7 +70,8 @@ QWidget* barChart(const DataGrid* grid, const QString& title, const QString& lab
     double hi = 0, lo = 0;
     for (const auto& [label, v] : bars) {
         *set << v.toDouble();
-        labels << label;
+        const QDate day = label.size() == 10 ? QDate::fromString(label, Qt::ISODate) : QDate();
+        labels << (day.isValid() ? day.toString(QStringLiteral("MM-dd")) : label);
         hi = std::max(hi, v.toDouble());
         lo = std::min(lo, v.toDouble());
     }
@@ -453,6 +457,51 @@ ReportOptions TfrmBankDetail::Options() const {
     ReportOptions o = TfrmBaseQueryLeftManager::Options();
     if (const int id = money::BankIdOf(cbBank->currentText())) o.bank = id;
     return o;
+}
+
+// ---------------------------------------------------------------- home page
+
+QWidget* NewMonthSalesCurve(const Database& db, const QDate& today, QWidget* parent) {
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    std::map<int, Fixed4> byDay;
+    try {
+        const SqlText q = DailySalesQuery(db.engine(), first, last);
+        QSqlQuery r = db.exec(q.sql, q.params);
+        while (r.next()) {
+            const QVariant d = r.value(0);
+            const QDate day = d.typeId() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString().left(10), Qt::ISODate);
+            if (day.isValid()) byDay[day.day()] = Fixed4::fromVariant(r.value(1)).value_or(Fixed4());
+        }
+    } catch (const DbError&) {
+        return nullptr;
+    }
+    auto* series = new QLineSeries;
+    double hi = 0;
+    for (int d = 1; d <= last.day(); ++d) {
+        const double v = byDay.count(d) ? byDay[d].toDouble() : 0.0;
+        series->append(d, v);
+        hi = std::max(hi, v);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setTitle(QStringLiteral("本月销售曲线（%1）").arg(first.toString(QStringLiteral("yyyy-MM"))));
+    auto* x = new QValueAxis;
+    x->setRange(1, last.day());
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setTickCount(std::min(last.day(), 11));
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, hi > 0 ? hi * 1.1 : 1);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(QStringLiteral("chartMonthSales"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(240);
+    return view;
 }
 
 // ---------------------------------------------------------------- menu

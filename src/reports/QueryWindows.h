@@ -128,6 +128,10 @@ public:
     reports::ReportOptions Options() const override;
 };
 
+// This month's sales per day as a line chart (the home page's sales tab);
+// null when it cannot be read.
+QWidget* NewMonthSalesCurve(const Database& db, const QDate& today, QWidget* parent = nullptr);
+
 // Binds the report windows to their menu items.
 class TfrmMain;
 void BindReportCommands(TfrmMain& main);

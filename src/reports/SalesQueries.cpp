@@ -86,6 +86,15 @@ QList<GridColumn> SalesPeriodColumns(SalesPeriod period) {
 
 QStringList SalesPeriodFooters() { return {QStringLiteral("总销售数量"), QStringLiteral("总销售金额")}; }
 
+SqlText DailySalesQuery(Engine engine, const QDate& from, const QDate& to) {
+    SqlText out;
+    out.params = {{QStringLiteral(":d1"), from.toString(Qt::ISODate)}, {QStringLiteral(":d2"), to.toString(Qt::ISODate)}};
+    out.sql = QStringLiteral("SELECT a.dDate AS 日期, %1 AS 总销售金额 FROM SXCH a JOIN SXCH_2 b ON b.BillCode = a.BillCode "
+                             "WHERE a.dDate BETWEEN :d1 AND :d2 GROUP BY a.dDate ORDER BY 1")
+                  .arg(Dialect(engine).sum(QStringLiteral("b.SpMoney")));
+    return out;
+}
+
 SqlText CustomSaleQuery(Engine engine, const SalesFilter& f) {
     const Dialect d(engine);
     SqlText out;

@@ -24,6 +24,10 @@ SqlText SalesPeriodQuery(Engine engine, SalesPeriod period, const SalesFilter& f
 QList<GridColumn> SalesPeriodColumns(SalesPeriod period);
 QStringList SalesPeriodFooters();
 
+// The sales amount (sales bills of any state) per day of a period, by day:
+// 日期, 总销售金额. The home page's curve.
+SqlText DailySalesQuery(Engine engine, const QDate& from, const QDate& to);
+
 // Per customer and audit state: 客户简码, 客户名称, 审核状态, 销售量, 销售额
 // (sales less returns), largest 销售额 first. Uses partner and state.
 SqlText CustomSaleQuery(Engine engine, const SalesFilter& filter);

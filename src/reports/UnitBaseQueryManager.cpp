@@ -375,6 +375,7 @@ void TfrmBaseQueryLeftManager::UpdateChart() {
     if (!chartBox) return;
     chartBox->setParent(this);
     chartBox->setMinimumWidth(320);
+    chartBox->setMaximumWidth(440);  // the grid keeps the room
     chartBox->setVisible(chkChart->isChecked());
     center()->addWidget(chartBox, 0);
 }
