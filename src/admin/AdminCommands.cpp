@@ -6,6 +6,7 @@
 #include "admin/ImportCommands.h"
 #include "admin/HostedBackup.h"
 #include "admin/Maintenance.h"
+#include "admin/ReportCommands.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "reports/ReportKinds.h"
@@ -80,6 +81,7 @@ const char* const kUsage =
     "                               exit (TCP port 5304); with a server, a requested\n"
     "                               DBK_NAME_DbakYYYYMMDDhhmmss.Bak that is not there yet is made\n"
     "                               first by pg_dump of account set NAME\n"
+    "%REPORT%"
     "  schema --engine sqlite|postgres\n"
     "                               print the DDL of an account set\n"
     "\n"
@@ -89,6 +91,8 @@ const char* const kUsage =
     "  --host H --port P --user U   the server (default 127.0.0.1:5432); implies --server\n"
     "  --server-password-env VAR    read the server password from environment variable VAR\n"
     "                               (default: PGPASSWORD)\n";
+
+QString usage() { return QString::fromUtf8(kUsage).replace(QStringLiteral("%REPORT%"), ReportCommandUsage()); }
 
 struct Args {
     QString command;
@@ -111,7 +115,9 @@ Args parse(const QStringList& args) {
                                        "--partners", "--employees", "--warehouses", "--bill-lines", "--settlements",
                                        "--bill", "--pdf", "--sql", "--from", "--to", "--template",
                                        "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex",
-                                       "--dir", "--pg-port"};
+                                       "--dir", "--pg-port",
+                                       "--kind", "--code", "--name", "--partner", "--employee", "--search",
+                                       "--side", "--bank", "--csv", "--xlsx"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
@@ -425,6 +431,9 @@ int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
         rc = listSets(list, out);
     } else if (a.command == QLatin1String("print")) {
         rc = onLocalSet(list, a.positional[1], "print", err, [&](const Database& db) { return printReport(a, db, out, err); });
+    } else if (a.command == QLatin1String("report")) {
+        rc = onLocalSet(list, a.positional[1], "report", err,
+                        [&](const Database& db) { return RunReportCommand(a.positional[0], a.options, db, out, err); });
     } else if (a.command == QLatin1String("demo")) {
         const std::optional<DemoSize> size = demoSize(a, err);
         if (!size) return 2;
@@ -499,11 +508,11 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
     AccountSetList list = AccountSetList::openServer(*server, QStringLiteral("admin-list"));
     int rc = 0;
     if (a.command == QLatin1String("print") || a.command == QLatin1String("demo") || a.command == QLatin1String("bill") ||
-        a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank") ||
+        a.command == QLatin1String("report") || a.command == QLatin1String("import-terminal") || a.command == QLatin1String("bank") ||
         a.command == QLatin1String("import")) {
         // Only a listed set, through the database its row names.
         const int at = a.command == QLatin1String("print") || a.command == QLatin1String("bank") ||
-                               a.command == QLatin1String("import")
+                               a.command == QLatin1String("import") || a.command == QLatin1String("report")
                            ? 1
                        : a.command == QLatin1String("bill")                                      ? 2
                                                                                                  : 0;
@@ -519,6 +528,7 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
         else if (a.command == QLatin1String("bank")) rc = RunBankCommand(a.positional, db, out, err);
         else if (a.command == QLatin1String("import-terminal")) rc = importTerminal(a, db, out, err);
         else if (a.command == QLatin1String("import")) rc = RunImport(importArguments(a), db, out, err);
+        else if (a.command == QLatin1String("report")) rc = RunReportCommand(a.positional[0], a.options, db, out, err);
         else rc = size ? addDemo(db, name, *size, out, err) : printReport(a, db, out, err);
         db.close();
         return rc;
@@ -534,11 +544,11 @@ int runServer(const Args& a, QTextStream& out, QTextStream& err) {
 int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const Args a = parse(args);
     if (!a.error.isEmpty()) {
-        err << "jxc-admin: " << a.error << "\n\n" << kUsage;
+        err << "jxc-admin: " << a.error << "\n\n" << usage();
         return 2;
     }
     if (a.command.isEmpty() || a.command == QLatin1String("help")) {
-        (a.command.isEmpty() ? err : out) << kUsage;
+        (a.command.isEmpty() ? err : out) << usage();
         return a.command.isEmpty() ? 2 : 0;
     }
     if (a.option("home")) qputenv("JXC_HOME", a.option("home")->toUtf8());
@@ -557,9 +567,9 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return 0;
         }
         static const QStringList known = {"init", "create", "list", "drop", "demo", "print", "bill", "import-terminal", "bank", "import",
-                                          "backup", "restore", "serve-backups"};
+                                          "backup", "restore", "serve-backups", "report"};
         if (!known.contains(a.command)) {
-            err << "jxc-admin: unknown command " << a.command << "\n\n" << kUsage;
+            err << "jxc-admin: unknown command " << a.command << "\n\n" << usage();
             return 2;
         }
         if (a.command == QLatin1String("create") || a.command == QLatin1String("drop") ||
@@ -588,6 +598,12 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << "jxc-admin: " << a.command << " needs an account-set name and a file\n";
                 return 2;
             }
+        } else if (a.command == QLatin1String("report")) {
+            if (a.positional.size() != 2) {
+                err << "jxc-admin: report needs a report kind and an account-set name\n";
+                return 2;
+            }
+            if (const int rc = CheckReportArguments(a.positional[0], a.options, err)) return rc;
         } else if (a.command == QLatin1String("print")) {
             if (a.positional.size() != 2) {
                 err << "jxc-admin: print needs a report kind and an account-set name\n";

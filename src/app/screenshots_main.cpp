@@ -201,6 +201,14 @@ int main(int argc, char** argv) {
             to->setDate(QDate(2024, 1, 31));
             withModals(name + QStringLiteral("-search"), [&] { search->click(); });
         }
+        // A report page: the demo's first month (the summary runs only on 生成报表).
+        auto* begin = page->findChild<QDateEdit*>(QStringLiteral("dtpBegin"));
+        auto* end = page->findChild<QDateEdit*>(QStringLiteral("dtpEnd"));
+        if (QAbstractButton* run = buttonNamed(page, "btnOk"); begin && end && run) {
+            begin->setDate(QDate(2024, 1, 1));
+            end->setDate(QDate(2024, 1, 31));
+            withModals(name + QStringLiteral("-report"), [&] { run->click(); });
+        }
         save(&main, name);
         // A list: one record in its window, and once the export dialog.
         // The demo's purchases and sales are shown filled in; other kinds as a new bill.

@@ -64,6 +64,17 @@ void TfrmBaseDataManager::RegisterBillWindow(BillKindId kind, BillWindowOpener o
 
 bool TfrmBaseDataManager::HasBillWindow(BillKindId kind) { return billWindows().count(kind) > 0; }
 
+bool TfrmBaseDataManager::ViewBill(BillKindId kind, const QString& billCode, QWidget* parent) {
+    const auto it = billWindows().find(kind);
+    if (it == billWindows().end()) return false;
+    try {
+        return it->second(billKind(kind), bmView, billCode, parent);
+    } catch (const std::exception& e) {
+        ErrorBox(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), QStringLiteral("错误提示"));
+        return false;
+    }
+}
+
 QToolButton* TfrmBaseDataManager::barButton(const char* name, const QString& text, const QString& hint) {
     auto* b = new QToolButton(ttBar);
     b->setObjectName(QLatin1String(name));

@@ -37,6 +37,9 @@ public:
         std::function<bool(const BillKind& kind, int mode, const QString& billCode, QWidget* parent)>;
     static void RegisterBillWindow(BillKindId kind, BillWindowOpener open);  // an empty one unregisters
     static bool HasBillWindow(BillKindId kind);
+    // Opens a stored bill of `kind` read-only in its window (for reports
+    // that list bills); false when the kind has no window or it failed.
+    static bool ViewBill(BillKindId kind, const QString& billCode, QWidget* parent);
 
     // The printout of a bill: the report window with a kind and a number.
     // Tests replace it.

@@ -24,7 +24,8 @@ TableDef lookupTable(const char* name, const char* column, int length = 50) {
 }
 
 // Purchase, purchase-return, sales and sales-return headers differ only in
-// the names of their handler and note columns.
+// the names of their handler and note columns. Headers are found by period,
+// by partner and period, and (reports of audited bills) by state and period.
 TableDef tradeHeader(const char* name, const char* man, const char* note, int codeLength) {
     return {name,
             {{"BillCode", T, codeLength}, {"dDate", D}, {man, T, 255}, {"UnitCode", T, 255},
@@ -34,7 +35,7 @@ TableDef tradeHeader(const char* name, const char* man, const char* note, int co
              {"LastDate", DT}, {"InputDate", DT}, {"CKid", I}, {"IsFp", B}, {"SHMan", T, 50},
              {"FpCode", T, 50}, {"GetPay", T, 50}, {"BillQty", Q}},
             {"BillCode"},
-            {{{"dDate"}}, {{"UnitCode", "dDate"}}, {{"IsSH"}}}};
+            {{{"dDate"}}, {{"UnitCode", "dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 const std::vector<ColumnDef> kGoodsLineHead = {
@@ -62,7 +63,7 @@ TableDef stockBillHeader(const char* name, const char* man, const char* note, co
              {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255}, {"InputDate", DT}, {"LastDate", DT},
              {"CKid", I}, {"SHMan", T, 50}, {"InOutType", T, 50}, {"BillMoney", M}, {"BillQty", Q}},
             {"BillCode"},
-            {{{"dDate"}}, {{"IsSH"}}}};
+            {{{"dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 // Receipts (SK…) and payments (FK…).
@@ -74,7 +75,7 @@ TableDef settleHeader(const char* name, const char* man, const char* note, const
              {"OperMan", T, 255}, {"IsSH", B}, {"InputDate", DT}, {"LastDate", DT}, {"SHMan", T, 50},
              {"BankID", I}, {"BankName", T, 50}, {"BankCode", T, 50}, {useAdvance, B}},
             {"BillCode"},
-            {{{"dDate"}}, {{"UnitCode", "dDate"}}, {{"IsSH"}}}};
+            {{{"dDate"}}, {{"UnitCode", "dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 TableDef settleLines(const char* name) {
@@ -93,7 +94,7 @@ TableDef feeHeader(const char* name, const char* man, const char* note, const ch
              {"LastDate", DT}, {"SHMan", T, 50}, {"BankID", I}, {"BankName", T, 50},
              {"BankCode", T, 50}},
             {"BillCode"},
-            {{{"dDate"}}, {{"IsSH"}}}};
+            {{{"dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 TableDef feeLines(const char* name) {
@@ -206,7 +207,7 @@ std::vector<TableDef> buildTables() {
                   {"PDRemark", T, 255}, {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255},
                   {"InputDate", DT}, {"LastDate", DT}, {"CKid", I}, {"SHMan", T, 50}},
                  {"BillCode"},
-                 {{{"dDate"}}, {{"IsSH"}}}});
+                 {{{"dDate"}}, {{"IsSH", "dDate"}}}});
     t.push_back(lineTable("KCPD_2", concat(kGoodsLineHead, {{"SpPDQty", Q}, {"SpSysQty", Q}, {"SpQty", Q},
                                                             {"SpNote", T, 255}, {"Sh", I}})));
     t.push_back({"CKDB",
@@ -215,7 +216,7 @@ std::vector<TableDef> buildTables() {
                   {"OutCK", I}, {"InCK", I}, {"SHMan", T, 50}, {"OutCKName", T, 50},
                   {"InCKName", T, 50}, {"BillMoney", M}, {"BillQty", Q}},
                  {"BillCode"},
-                 {{{"dDate"}}, {{"IsSH"}}}});
+                 {{{"dDate"}}, {{"IsSH", "dDate"}}}});
     t.push_back(plainGoodsLines("CKDB_2"));
 
     // --- money ---

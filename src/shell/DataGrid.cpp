@@ -328,6 +328,9 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(alignmentOf(col.kind));
     case RawValueRole:
         return field < 0 ? QVariant() : cell(storageRow(index.row()), field);
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+        return cellStyle ? cellStyle(index.row(), index.column(), role) : QVariant();
     default:
         return {};
     }
@@ -338,6 +341,7 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
         if (role == Qt::DisplayRole) return m_columns[section].caption;
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
         if (role == Qt::InitialSortOrderRole) return int(Qt::AscendingOrder);
+        if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && cellStyle) return cellStyle(-1, section, role);
     }
     if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
     return {};

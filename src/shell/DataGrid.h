@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // The footer cell as shown: a fixed text, or the formatted sum (worked
     // out on first demand after the data or the footers changed).
     QString footerDisplay(int column);
+
+    // Colours of cells and titles beyond the plain look: `role` is
+    // Qt::ForegroundRole or Qt::BackgroundRole, `row` the shown row (-1 for
+    // the column title). An invalid result keeps the default.
+    std::function<QVariant(int row, int column, int role)> cellStyle;
 
     // The text a cell shows for `value` in a column of `kind`.
     static QString displayText(const QVariant& value, ColumnKind kind);

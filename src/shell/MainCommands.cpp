@@ -34,6 +34,7 @@
 #include "money/Unit_YsMoney.h"
 #include "money/Unit_YsYfMoney.h"
 #include "money/Unit_ZlBank.h"
+#include "reports/QueryWindows.h"
 #include "basedata/Unit_KgPinPaiColor.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
@@ -124,6 +125,7 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmBank"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmZlBank"), [] { return new TfrmZlBank; });
     });
+    BindReportCommands(main);
     BindMainCommand(main, QStringLiteral("mmBankView"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmViewBankMoney"), [] { return new TfrmViewBankMoney; });
     });

@@ -1,10 +1,13 @@
 #include "shell/Unit_UI.h"
+#include "reports/QueryWindows.h"
+#include "session/UnitDm.h"
 
 #include "shell/Messages.h"
 #include "shell/UnitMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,6 +124,8 @@ TfrmUI::TfrmUI(TfrmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
             grid->setColumnStretch(perRow, 1);
             column->addWidget(box);
         }
+        if (dm && QString::fromUtf8(tab.title) == QStringLiteral("销售管理"))
+            if (QWidget* curve = NewMonthSalesCurve(dm->ADOCon, QDate::currentDate(), page)) column->addWidget(curve, 1);
         column->addStretch();
         UIPage->addTab(page, QString::fromUtf8(tab.title));
     }

@@ -81,11 +81,12 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
     EXPECT_EQ(main->sbPanels[1]->text(), QStringLiteral("操作员：[admin]超级管理员"));
     EXPECT_EQ(main->sbPanels[3]->text(), QStringLiteral("单机版"));
     // Windows of later parts of the program are listed but disabled.
-    for (const char* later : {"mmBankDetail"})
+    for (const char* later : {"mmYsSum"})
         EXPECT_FALSE(main->menuItem(QLatin1String(later))->isEnabled()) << later;
     for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65", "mmSpInfo",
                               "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB", "mmSXSK", "mmBank",
-                              "mmBackup", "mmRest", "mmReBuildData", "mmSQL", "mmLog", "mmClean", "N3", "N4"})
+                              "mmBackup", "mmRest", "mmReBuildData", "mmSQL", "mmLog", "mmClean", "N3", "N4", "mmViewStock",
+                              "N21", "mmDaySaleReport", "mmSpSaleLR", "mmBankDetail"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
 }
 
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     deny("mmOperMan");
     auto main = open();
     EXPECT_FALSE(main->menuItem(QStringLiteral("mmOperMan"))->isEnabled());
-    EXPECT_FALSE(main->menuItem(QStringLiteral("mmBankDetail"))->isEnabled());  // allowed, but not built yet
+    EXPECT_FALSE(main->menuItem(QStringLiteral("mmYsSum"))->isEnabled());  // allowed, but not built yet
     EXPECT_TRUE(main->menuItem(QStringLiteral("mmSysSet"))->isEnabled());
 
     // The home page's shortcut to a denied item says so and opens nothing.

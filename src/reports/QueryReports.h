@@ -1,0 +1,72 @@
+#pragma once
+// The table of query reports: for each report its kind name (the window's
+// name without "Tfrm"), caption, print kind, the filter options its window
+// has, its columns and footer sums, and the core query it runs. The report
+// windows and 'jxc-admin report' read it, so both run the same query.
+#include "reports/ReportKinds.h"
+#include "reports/SalesQueries.h"
+
+#include <functional>
+
+namespace reports {
+
+// The filter options a report takes (bits).
+enum ReportOption : unsigned {
+    OptPeriod = 1u << 0,     // --from/--to (required)
+    OptWarehouse = 1u << 1,
+    OptState = 1u << 2,
+    OptKind = 1u << 3,       // sales or returns
+    OptCode = 1u << 4,
+    OptName = 1u << 5,
+    OptSpec = 1u << 6,
+    OptPartner = 1u << 7,
+    OptEmployee = 1u << 8,
+    OptSearch = 1u << 9,
+    OptSide = 1u << 10,      // OpenBills: pay / receipt
+    OptBank = 1u << 11,      // BankDetail
+    OptPeriodOptional = 1u << 12,  // --from/--to may be left out
+};
+
+// Every filter a report may take; a report reads the ones it has.
+struct ReportOptions {
+    QDate from, to;
+    std::optional<int> warehouse;
+    StateFilter state = StateFilter::All;
+    bool returns = false;
+    QString code, name, spec, partner, employee, search;
+    QString searchField = QStringLiteral("商品名称");  // the stock view's 查询字段 for `search`
+    bool pay = true;                                  // OpenBills: payments (suppliers) or receipts
+    std::optional<int> bank;
+    bool hideZero = false, hideDisabled = false;      // stock view settings
+};
+
+struct QueryReport {
+    QString kind;       // "ViewStock"
+    QString caption;    // "查看商品库存"
+    QString module;     // rights entry / menu item ("mmViewStock"); empty when none
+    std::optional<TBillType> print;  // report kind of its printout; none: no template
+    unsigned options = 0;
+    QList<GridColumn> columns;
+    QStringList footers;  // fields with a footer sum
+    std::function<SqlText(Engine, const ReportOptions&)> query;
+};
+
+const QList<QueryReport>& queryReports();
+// By kind name (any letter case), or null.
+const QueryReport* queryReportByKind(const QString& kind);
+
+// The text of a cell as written to a CSV file: dates yyyy-MM-dd, numbers as
+// plain decimals (amounts and quantities to four places at most, trailing
+// zeros dropped), text as stored.
+QString exportText(const QVariant& value, ColumnKind kind);
+
+// Writes the visible columns' titles and every row of `sql` as UTF-8 CSV
+// (RFC 4180 quoting) or as an .xlsx sheet; written under a temporary name and
+// renamed, so a failure leaves no partial file. Returns the number of rows;
+// throws DbError on a database failure and std::runtime_error on a file error.
+int WriteReportCsv(const Database& db, const QueryReport& report, const SqlText& sql, const QString& file);
+int WriteReportXlsx(const Database& db, const QueryReport& report, const SqlText& sql, const QString& file);
+// The rows as a template sees them ("从表"; the first row is "主表").
+QList<QVariantMap> ReportRows(const Database& db, const SqlText& sql);
+
+}  // namespace reports
