@@ -443,6 +443,7 @@ TfrmCountCos::TfrmCountCos(const QString& kind, QWidget* parent) : TfrmBaseQuery
 TfrmBankDetail::TfrmBankDetail(QWidget* parent) : TfrmBaseQueryLeftManager(reportOf("BankDetail"), parent) {
     btnView->hide();
     btnPrint->hide();
+    errorPrefix = QStringLiteral("生成银行帐户收支明细时发生错误,请重试：");
     cbBank = new QComboBox(this);
     cbBank->setObjectName(QStringLiteral("cbBank"));
     cbBank->addItem(QString());
