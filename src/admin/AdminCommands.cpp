@@ -103,7 +103,8 @@ Args parse(const QStringList& args) {
                                        "--bill", "--pdf", "--sql", "--from", "--to", "--template",
                                        "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex",
                                        "--kind", "--code", "--name", "--partner", "--employee", "--search",
-                                       "--side", "--bank", "--csv", "--xlsx"};
+                                       "--side", "--bank", "--csv", "--xlsx", "--spec", "--fee", "--colour", "--brand",
+                                       "--group", "--settlement"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];
