@@ -81,11 +81,12 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
     EXPECT_EQ(main->sbPanels[1]->text(), QStringLiteral("操作员：[admin]超级管理员"));
     EXPECT_EQ(main->sbPanels[3]->text(), QStringLiteral("单机版"));
     // Windows of later parts of the program are listed but disabled.
-    for (const char* later : {"mmYsSum", "mmBackup", "mmLog"})
+    for (const char* later : {"mmBackup", "mmLog"})
         EXPECT_FALSE(main->menuItem(QLatin1String(later))->isEnabled()) << later;
     for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65", "mmSpInfo",
                               "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB", "mmSXSK", "mmBank", "mmViewStock", "N21",
-                              "mmDaySaleReport", "mmSpSaleLR", "mmBankDetail"})
+                              "mmDaySaleReport", "mmSpSaleLR", "mmBankDetail", "mmYsSum", "mmYfCount", "mmCKJHDetail", "mmFKDetail",
+                              "mmSPCKCOUNT", "mmSKDJCount"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
 }
 
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     deny("mmOperMan");
     auto main = open();
     EXPECT_FALSE(main->menuItem(QStringLiteral("mmOperMan"))->isEnabled());
-    EXPECT_FALSE(main->menuItem(QStringLiteral("mmYsSum"))->isEnabled());  // allowed, but not built yet
+    EXPECT_FALSE(main->menuItem(QStringLiteral("mmBackup"))->isEnabled());  // allowed, but not built yet
     EXPECT_TRUE(main->menuItem(QStringLiteral("mmSysSet"))->isEnabled());
 
     // The home page's shortcut to a denied item says so and opens nothing.
@@ -104,7 +105,7 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     b->click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("对不起，您没有查看该应用的权限，请与管理员联系。")});
     EXPECT_EQ(main->pageCount(), 1);
-    EXPECT_FALSE(shortcut(*main, QStringLiteral("应付款明细"))->isEnabled());
+    EXPECT_FALSE(shortcut(*main, QStringLiteral("备份数据"))->isEnabled());
 
     // An operator without any rights rows sees every available item enabled.
     scratch.db().exec(QStringLiteral("DELETE FROM ZlUserModule"));
