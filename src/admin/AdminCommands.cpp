@@ -117,7 +117,8 @@ Args parse(const QStringList& args) {
                                        "--warehouse", "--separator", "--sheet", "--class", "--state", "--sex",
                                        "--dir", "--pg-port",
                                        "--kind", "--code", "--name", "--partner", "--employee", "--search",
-                                       "--side", "--bank", "--csv", "--xlsx"};
+                                       "--side", "--bank", "--csv", "--xlsx", "--spec", "--fee", "--colour", "--brand",
+                                       "--group", "--settlement"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];

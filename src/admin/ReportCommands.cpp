@@ -23,7 +23,8 @@ const OptionBit kOptionBits[] = {
     {"from", OptPeriod | OptPeriodOptional}, {"to", OptPeriod | OptPeriodOptional}, {"warehouse", OptWarehouse},
     {"state", OptState},   {"kind", OptKind},          {"code", OptCode},     {"name", OptName},
     {"partner", OptPartner}, {"employee", OptEmployee}, {"search", OptSearch}, {"side", OptSide},
-    {"bank", OptBank},
+    {"bank", OptBank},     {"spec", OptSpec},          {"class", OptClass},   {"fee", OptFee},
+    {"colour", OptColour}, {"brand", OptBrand},        {"group", OptGroup},   {"settlement", OptSettlement},
 };
 
 std::optional<QString> option(const std::map<QString, QString>& o, const char* name) {
@@ -57,7 +58,7 @@ std::optional<ReportOptions> readOptions(const QueryReport& r, const std::map<QS
         err << prefix << "--from is after --to\n";
         return std::nullopt;
     }
-    for (const char* name : {"warehouse", "bank"}) {
+    for (const char* name : {"warehouse", "bank", "class"}) {
         if (const auto text = option(o, name)) {
             bool ok = false;
             const int id = text->toInt(&ok);
@@ -65,7 +66,9 @@ std::optional<ReportOptions> readOptions(const QueryReport& r, const std::map<QS
                 err << prefix << "--" << name << " needs an id (a whole number)\n";
                 return std::nullopt;
             }
-            (QLatin1String(name) == QLatin1String("bank") ? ro.bank : ro.warehouse) = id;
+            (QLatin1String(name) == QLatin1String("bank")    ? ro.bank
+             : QLatin1String(name) == QLatin1String("class") ? ro.classId
+                                                              : ro.warehouse) = id;
         }
     }
     if (const auto s = option(o, "state")) {
@@ -84,6 +87,28 @@ std::optional<ReportOptions> readOptions(const QueryReport& r, const std::map<QS
         }
         ro.returns = *k == u"return";
     }
+    if (const auto g = option(o, "group")) {
+        const std::optional<StatKind> k = StatKindOfReport(r);
+        const StatGroup group = *g == u"partner" ? StatGroup::Partner : *g == u"employee" ? StatGroup::Employee : StatGroup::Product;
+        if ((*g != u"partner" && *g != u"employee" && *g != u"product") || !k || !StatGroups(*k).contains(group)) {
+            QStringList names;
+            for (StatGroup s : k ? StatGroups(*k) : QList<StatGroup>())
+                names << (s == StatGroup::Partner ? QStringLiteral("partner") : s == StatGroup::Employee ? QStringLiteral("employee")
+                                                                                                          : QStringLiteral("product"));
+            err << prefix << "--group needs " << names.join(QStringLiteral(", ")) << "\n";
+            return std::nullopt;
+        }
+        ro.group = group;
+    }
+    if (const auto s = option(o, "settlement")) {
+        if (*s == u"all") ro.settlement = Settlement::All;
+        else if (*s == u"open") ro.settlement = Settlement::Open;
+        else if (*s == u"settled") ro.settlement = Settlement::Settled;
+        else {
+            err << prefix << "--settlement needs all, open or settled\n";
+            return std::nullopt;
+        }
+    }
     if (r.options & OptSide) {
         const QString side = option(o, "side").value_or(QString());
         if (side != u"pay" && side != u"receipt") {
@@ -101,6 +126,10 @@ std::optional<ReportOptions> readOptions(const QueryReport& r, const std::map<QS
     ro.partner = option(o, "partner").value_or(QString());
     ro.employee = option(o, "employee").value_or(QString());
     ro.search = option(o, "search").value_or(QString());
+    ro.spec = option(o, "spec").value_or(QString());
+    ro.fee = option(o, "fee").value_or(QString());
+    ro.colour = option(o, "colour").value_or(QString());
+    ro.brand = option(o, "brand").value_or(QString());
     if (r.options & OptSearch) {
         const SysSettings s = readSysSettings();
         ro.hideZero = s.showZero;
@@ -117,7 +146,9 @@ QString ReportCommandUsage() {
     return QStringLiteral(
                "  report KIND NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--warehouse ID] [--state all|audited|unaudited]\n"
                "         [--kind sale|return] [--code TEXT] [--name TEXT] [--partner CODE] [--employee NAME]\n"
-               "         [--search TEXT] [--side pay|receipt] [--bank ID] (--csv FILE | --xlsx FILE | --pdf FILE)\n"
+               "         [--search TEXT] [--side pay|receipt] [--bank ID] [--spec TEXT] [--class ID] [--fee TEXT]\n"
+               "         [--colour TEXT] [--brand TEXT] [--group partner|employee|product]\n"
+               "         [--settlement all|open|settled] (--csv FILE | --xlsx FILE | --pdf FILE)\n"
                "                               run a report of account set NAME as its window does (an option\n"
                "                               left out is the window's default; a report refuses options its\n"
                "                               window does not have) and write its rows; KIND is one of\n"
@@ -153,9 +184,11 @@ int CheckReportArguments(const QString& kind, const std::map<QString, QString>& 
 
 int RunReportCommand(const QString& kind, const std::map<QString, QString>& options, const Database& db, QTextStream& out,
                      QTextStream& err) {
-    const QueryReport& r = *queryReportByKind(kind);
-    const std::optional<ReportOptions> ro = readOptions(r, options, err);
+    const QueryReport& found = *queryReportByKind(kind);
+    const std::optional<ReportOptions> ro = readOptions(found, options, err);
     if (!ro) return 2;
+    QueryReport r = found;  // the statistics' columns follow --group
+    r.columns = ReportColumns(found, *ro);
     const SqlText q = r.query(db.engine(), *ro);
     try {
         if (const auto file = option(options, "csv")) {

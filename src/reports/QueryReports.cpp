@@ -76,6 +76,75 @@ QueryReport profit(const char* kind, const char* caption, const char* module, Pr
             [key](Engine e, const ReportOptions& o) { return ProfitQuery(e, key, salesFilter(o)); }};
 }
 
+// The detail report of each bill kind, the statistics and the receivable and
+// payable ledgers and statements.
+void addBillReports(QList<QueryReport>& r) {
+    struct Detail {
+        BillKindId kind;
+        const char* caption;
+        const char* module;
+        TBillType print;
+    };
+    const Detail details[] = {
+        {BillKindId::CKJH, "采购入库明细统计", "mmCKJHDetail", btJHDetail},
+        {BillKindId::CKTH, "采购退货明细报表", "mmCKTHDetail", btTHDetail},
+        {BillKindId::SXCH, "销售出库明细报表", "mmSXCHDetail", btSXDetail},
+        {BillKindId::SXTH, "销售退货明细报表", "mmSXTHDetail", btSTDetail},
+        {BillKindId::SPRK, "其它入库明细报表", "mmSPRKDetail", btRKDetail},
+        {BillKindId::SPCK, "其它出库明细报表", "mmSPCKDetail", btCKDetail},
+        {BillKindId::KCPD, "库存盘点明细报表", "mmKCPDDetail", btPDDetail},
+        {BillKindId::SRDJ, "收入单据明细报表", "mmSRDJDetail", btSRDetail},
+        {BillKindId::ZCDJ, "支出单据明细报表", "mmZCDJDetail", btZCDetail},
+        {BillKindId::SXSK, "销售收款单明细", "mmSKDetail", btSKDetail},
+        {BillKindId::JHFK, "采购付款单据明细", "mmFKDetail", btFKDetail},
+        {BillKindId::CKDB, "仓库调拨明细报表", "mmCKDBDetail", btCKDBDetail},
+    };
+    for (const Detail& d : details)
+        r << QueryReport{BillDetailKindName(d.kind), QString::fromUtf8(d.caption), QLatin1String(d.module), d.print,
+                         BillDetailOptions(d.kind), BillDetailColumns(d.kind), BillDetailFooters(d.kind),
+                         [k = d.kind](Engine e, const ReportOptions& o) { return BillDetailQuery(e, k, o); }};
+
+    struct Stat {
+        StatKind kind;
+        const char* caption;
+        const char* module;
+    };
+    const Stat stats[] = {
+        {StatKind::Purchase, "采购进货退货统计报表", "mmCKJHCount"}, {StatKind::Sales, "销售出库退货统计报表", "mmSXCHCount"},
+        {StatKind::StockIn, "其它入库单统计报表", "mmSPRKCount"},    {StatKind::StockOut, "其它出库单统计报表", "mmSPCKCOUNT"},
+        {StatKind::Payment, "采购付款单统计报表", "mmFKDJCount"},    {StatKind::Receipt, "销售收款单统计报表", "mmSKDJCount"},
+    };
+    for (const Stat& s : stats) {
+        const bool trade = s.kind == StatKind::Purchase || s.kind == StatKind::Sales;
+        const unsigned opts = OptPeriod | OptState | OptGroup |
+                              (trade ? OptPartner | OptEmployee | OptCode | OptName | OptSpec | OptColour | OptBrand | OptClass |
+                                           OptWarehouse
+                                     : 0u);
+        r << QueryReport{StatKindName(s.kind), QString::fromUtf8(s.caption), QLatin1String(s.module), std::nullopt, opts,
+                         StatColumns(s.kind, StatGroups(s.kind).first()), StatFooters(s.kind),
+                         [k = s.kind](Engine e, const ReportOptions& o) { return StatQuery(e, k, o); }};
+    }
+
+    for (const bool receivable : {true, false}) {
+        r << QueryReport{receivable ? QStringLiteral("YsSum") : QStringLiteral("YfSum"),
+                         receivable ? QStringLiteral("应收客户账款总帐") : QStringLiteral("应付供应商账款总帐"),
+                         receivable ? QStringLiteral("mmYsSum") : QStringLiteral("mmYfSum"),
+                         receivable ? btYsSum : btYfSum,
+                         OptPeriod | OptSettlement,
+                         LedgerColumns(receivable),
+                         LedgerFooters(),
+                         [receivable](Engine e, const ReportOptions& o) { return LedgerQuery(e, receivable, o); }};
+        r << QueryReport{receivable ? QStringLiteral("YsGetCount") : QStringLiteral("YfPayCount"),
+                         receivable ? QStringLiteral("应收往来账款对账单") : QStringLiteral("应付往来账款对账单"),
+                         receivable ? QStringLiteral("mmYSCount") : QStringLiteral("mmYfCount"),
+                         receivable ? btNotGet : btNotPay,
+                         OptPeriod | OptPartner | OptEmployee | OptSettlement,
+                         StatementColumns(receivable),
+                         StatementFooters(receivable),
+                         [receivable](Engine e, const ReportOptions& o) { return StatementQuery(e, receivable, o); }};
+    }
+}
+
 QList<QueryReport> buildReports() {
     QList<QueryReport> r;
     r << QueryReport{QStringLiteral("ViewStock"), QStringLiteral("查看商品库存"), QStringLiteral("mmViewStock"), btStockView,
@@ -123,6 +192,7 @@ QList<QueryReport> buildReports() {
                       c("摘要说明", ColumnKind::Text, 160), c("收支金额", ColumnKind::Money, 100)},
                      {QStringLiteral("收支金额")},
                      [](Engine e, const ReportOptions& o) { return money::BankDetailQuery(e, o.from, o.to, o.bank); }};
+    addBillReports(r);
     return r;
 }
 
@@ -176,6 +246,19 @@ const QueryReport* queryReportByKind(const QString& kind) {
     for (const QueryReport& r : queryReports())
         if (r.kind.compare(kind, Qt::CaseInsensitive) == 0) return &r;
     return nullptr;
+}
+
+std::optional<StatKind> StatKindOfReport(const QueryReport& report) {
+    for (StatKind k : {StatKind::Purchase, StatKind::Sales, StatKind::StockIn, StatKind::StockOut, StatKind::Payment, StatKind::Receipt})
+        if (StatKindName(k).compare(report.kind, Qt::CaseInsensitive) == 0) return k;
+    return std::nullopt;
+}
+
+QList<GridColumn> ReportColumns(const QueryReport& report, const ReportOptions& options) {
+    const std::optional<StatKind> k = StatKindOfReport(report);
+    if (!k) return report.columns;
+    const QList<StatGroup> groups = StatGroups(*k);
+    return StatColumns(*k, options.group && groups.contains(*options.group) ? *options.group : groups.first());
 }
 
 QString exportText(const QVariant& value, ColumnKind kind) {

@@ -3,6 +3,7 @@
 // name without "Tfrm"), caption, print kind, the filter options its window
 // has, its columns and footer sums, and the core query it runs. The report
 // windows and 'jxc-admin report' read it, so both run the same query.
+#include "reports/BillReports.h"
 #include "reports/ReportKinds.h"
 #include "reports/SalesQueries.h"
 
@@ -25,6 +26,12 @@ enum ReportOption : unsigned {
     OptSide = 1u << 10,      // OpenBills: pay / receipt
     OptBank = 1u << 11,      // BankDetail
     OptPeriodOptional = 1u << 12,  // --from/--to may be left out
+    OptClass = 1u << 13,     // product category (that category only)
+    OptFee = 1u << 14,       // fee item
+    OptColour = 1u << 15,
+    OptBrand = 1u << 16,
+    OptGroup = 1u << 17,     // statistics: partner / employee / product
+    OptSettlement = 1u << 18,  // ledgers and statements: all / open / settled
 };
 
 // Every filter a report may take; a report reads the ones it has.
@@ -38,6 +45,10 @@ struct ReportOptions {
     bool pay = true;                                  // OpenBills: payments (suppliers) or receipts
     std::optional<int> bank;
     bool hideZero = false, hideDisabled = false;      // stock view settings
+    std::optional<int> classId;                       // ZlSpClass.MainID
+    QString fee, colour, brand;
+    std::optional<StatGroup> group;                   // none: the report's default
+    Settlement settlement = Settlement::All;
 };
 
 struct QueryReport {
@@ -54,6 +65,11 @@ struct QueryReport {
 const QList<QueryReport>& queryReports();
 // By kind name (any letter case), or null.
 const QueryReport* queryReportByKind(const QString& kind);
+// The columns the report shows for these options: the statistics change
+// theirs with the report type, the others keep report.columns.
+QList<GridColumn> ReportColumns(const QueryReport& report, const ReportOptions& options);
+// The statistics kind of a report, or none.
+std::optional<StatKind> StatKindOfReport(const QueryReport& report);
 
 // The text of a cell as written to a CSV file: dates yyyy-MM-dd, numbers as
 // plain decimals (amounts and quantities to four places at most, trailing

@@ -1,6 +1,7 @@
 #include "reports/UnitBaseQueryManager.h"
 
 #include "admin/ApplyRights.h"
+#include "basedata/Unit_ClassSelect.h"
 #include "basedata/Unit_SelectCustom.h"
 #include "basedata/Unit_SelectEmp.h"
 #include "basedata/Unit_SelectSp.h"
@@ -81,7 +82,7 @@ TfrmBaseQueryManager::TfrmBaseQueryManager(const reports::QueryReport& report, Q
     DBGridEhSum(DBGrid, sums.join(u','));
 
     connect(btnView, &QToolButton::clicked, this, [this] {
-        if (!HasData()) return WarningBox(QStringLiteral("没有数据可查看。"));
+        if (!HasData()) return WarningBox(noDataText);
         ViewRecord();
     });
     connect(DBGrid, &DataGrid::rowDoubleClicked, this, [this] {
@@ -191,6 +192,11 @@ std::function<std::optional<QString>(TfrmBaseQueryLeftManager::PickKind, QWidget
         if (!e) return std::nullopt;
         return e->empName;
     }
+    case PickKind::ProductClass: {
+        const QString c = TfrmClassSelect::Pick(QStringLiteral("ZlSpClass"), parent);
+        if (c.isEmpty()) return std::nullopt;
+        return c;
+    }
     default: {
         const QList<PickedProduct> p = TfrmSelectSp::Pick(parent, d, QStringLiteral("SX"));
         if (p.isEmpty()) return std::nullopt;
@@ -198,6 +204,7 @@ std::function<std::optional<QString>(TfrmBaseQueryLeftManager::PickKind, QWidget
         return kind == PickKind::ProductCode   ? sp.spCode
                : kind == PickKind::ProductName ? sp.spName
                : kind == PickKind::ProductSpec ? sp.spKg
+               : kind == PickKind::ProductBrand ? sp.spPinPai
                                                : sp.spColor;
     }
     }

@@ -61,6 +61,8 @@ public:
     bool RunQuery();
     QString errorPrefix;
     bool errorAsWarning = false;
+    // The warning of 查看 without rows.
+    QString noDataText = QStringLiteral("没有数据可查看。");
 
     bool HasData() const;
 
@@ -115,7 +117,7 @@ public:
     reports::ReportOptions Options() const override;
 
     // The pickers a filter's drop-down opens; tests replace them.
-    enum class PickKind { ProductCode, ProductName, ProductSpec, ProductColour, Partner, Employee };
+    enum class PickKind { ProductCode, ProductName, ProductSpec, ProductColour, Partner, Employee, ProductBrand, ProductClass };
     static std::function<std::optional<QString>(PickKind kind, QWidget* parent)> pick;
 
     // A check box that enables a combo filled by a picker (no typing).

@@ -34,6 +34,7 @@
 #include "money/Unit_YsMoney.h"
 #include "money/Unit_YsYfMoney.h"
 #include "money/Unit_ZlBank.h"
+#include "reports/BillReportWindows.h"
 #include "reports/QueryWindows.h"
 #include "basedata/Unit_KgPinPaiColor.h"
 #include "session/Globals.h"
@@ -126,6 +127,7 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
         main.ShowMPIForm(QStringLiteral("TfrmZlBank"), [] { return new TfrmZlBank; });
     });
     BindReportCommands(main);
+    BindBillReportCommands(main);
     BindMainCommand(main, QStringLiteral("mmBankView"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmViewBankMoney"), [] { return new TfrmViewBankMoney; });
     });

@@ -108,6 +108,43 @@ TEST_P(ReportCommandsTest, RefusesWhatTheWindowDoesNotHave) {
                                                  "CountSpCos, CountCustomCos, CountEmpCos, OpenBills, BankDetail")));
 }
 
+TEST_P(ReportCommandsTest, BillReportsTakeTheirBoxes) {
+    // Statistics by employee: the columns follow --group, the employee box applies.
+    const AdminRun st = run({"report", "SXCHCount", name_, "--from", "2026-03-01", "--to", "2026-03-31", "--state", "all",
+                             "--group", "employee", "--employee", "李四", "--csv", out("st.csv")});
+    ASSERT_EQ(st.code, 0) << st.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(read(out("st.csv"))),
+              "经手人,货品编码,货品名称,规格型号,单位,颜色,品牌,销售数量,销售金额,销退数量,销退金额\r\n"
+              "李四,P1,品一,,个,,,1,9.5,0,0\r\n"
+              "李四,P2,\"A \"\"B\"\", C\",,个,,,3,3.3,0,0\r\n");
+    // The detail of sales by category and state; the statement by settlement state.
+    EXPECT_EQ(run({"report", "SXCHDetail", name_, "--from", "2026-03-01", "--to", "2026-03-31", "--state", "audited", "--class", "7",
+                   "--csv", out("d.csv")})
+                  .out,
+              QStringLiteral("wrote 0 rows to %1\n").arg(out("d.csv")));
+    db().exec(QStringLiteral("UPDATE SXCH SET BillMoney = 30, NotGetMoney = 0, GetedMoney = 30 WHERE BillCode = 'SX.1'"));
+    const AdminRun open = run({"report", "YsGetCount", name_, "--from", "2026-03-01", "--to", "2026-04-30", "--settlement", "settled",
+                               "--csv", out("s.csv")});
+    ASSERT_EQ(open.code, 0) << open.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(read(out("s.csv"))).section(QStringLiteral("\r\n"), 1, 1).section(u',', 0, 3),
+              QStringLiteral("SX.1,2026-03-01,张三,销售出货单"));
+    // Boxes a window lacks are refused.
+    struct Refused {
+        QStringList args;
+        const char* message;
+    };
+    for (const Refused& r : {Refused{{"SPRKCount", "--group", "partner"}, "--group needs employee, product"},
+                             Refused{{"SRDJDetail", "--state", "all"}, "does not take --state"},
+                             Refused{{"YsSum", "--settlement", "half"}, "--settlement needs all, open or settled"},
+                             Refused{{"CKDBDetail", "--class", "1"}, "does not take --class"}}) {
+        QStringList args = {"report", r.args.first(), name_};
+        args << r.args.mid(1) << "--csv" << out("x.csv");
+        const AdminRun res = run(args);
+        EXPECT_EQ(res.code, 2) << r.message;
+        EXPECT_TRUE(res.err.contains(QLatin1String(r.message))) << res.err.toStdString();
+    }
+}
+
 JXC_INSTANTIATE_ENGINES(ReportCommandsTest);
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST_P(ReportPlansTest, MainReportsUseIndexes) {
     o.from = QDate(2026, 1, 1);
     o.to = QDate(2026, 1, 31);
     for (const char* kind : {"InOutDetail", "InOutSum", "DaySale", "MonthSale", "YearSale", "CustomSale", "CountSpCos",
-                             "CountCustomCos", "CountEmpCos"}) {
+                             "CountCustomCos", "CountEmpCos", "CKJHDetail", "SXCHDetail", "SXSKDetail", "CKJHCount", "SXCHCount",
+                             "YsSum", "YsGetCount"}) {
         const QStringList p = plan(queryReportByKind(QLatin1String(kind))->query(db().engine(), o));
         for (const QString& line : p) {
             EXPECT_FALSE(scan.match(line).hasMatch()) << kind << ": " << line.toStdString() << "\n"

@@ -80,23 +80,22 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
     EXPECT_EQ(main->sbPanels[0]->text(), QStringLiteral("当前帐套：示例"));
     EXPECT_EQ(main->sbPanels[1]->text(), QStringLiteral("操作员：[admin]超级管理员"));
     EXPECT_EQ(main->sbPanels[3]->text(), QStringLiteral("单机版"));
-    // Windows of later parts of the program are listed but disabled.
-    for (const char* later : {"mmYsSum"})
-        EXPECT_FALSE(main->menuItem(QLatin1String(later))->isEnabled()) << later;
+    // Every item opens its window now.
     for (const char* ready : {"mmSysSet", "mmOperMan", "mmModPas", "mmModWen", "mmLock", "mmOut", "N9", "N65", "mmSpInfo",
                               "mmCustom", "mmEmp", "mmCkInfo", "mmColor", "mmCKJH", "mmCKDB", "mmSXSK", "mmBank",
                               "mmBackup", "mmRest", "mmReBuildData", "mmSQL", "mmLog", "mmClean", "N3", "N4", "mmViewStock",
-                              "N21", "mmDaySaleReport", "mmSpSaleLR", "mmBankDetail"})
+                              "N21", "mmDaySaleReport", "mmSpSaleLR", "mmBankDetail", "mmYsSum", "mmYfCount", "mmCKJHDetail",
+                              "mmFKDetail", "mmSPCKCOUNT", "mmSKDJCount"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
 }
 
-TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
+TEST_F(MainWindowTest, RightsSwitchItemsOff) {
     deny("mmOperMan");
     scratch.db().exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=1"));
     deny("mmOperMan");
     auto main = open();
     EXPECT_FALSE(main->menuItem(QStringLiteral("mmOperMan"))->isEnabled());
-    EXPECT_FALSE(main->menuItem(QStringLiteral("mmYsSum"))->isEnabled());  // allowed, but not built yet
+    EXPECT_TRUE(main->menuItem(QStringLiteral("mmBackup"))->isEnabled());  // allowed
     EXPECT_TRUE(main->menuItem(QStringLiteral("mmSysSet"))->isEnabled());
 
     // The home page's shortcut to a denied item says so and opens nothing.
@@ -105,7 +104,7 @@ TEST_F(MainWindowTest, RightsSwitchItemsOffButNeverOnForMissingWindows) {
     b->click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("对不起，您没有查看该应用的权限，请与管理员联系。")});
     EXPECT_EQ(main->pageCount(), 1);
-    EXPECT_FALSE(shortcut(*main, QStringLiteral("应付款明细"))->isEnabled());
+    EXPECT_TRUE(shortcut(*main, QStringLiteral("备份数据"))->isEnabled());
 
     // An operator without any rights rows sees every available item enabled.
     scratch.db().exec(QStringLiteral("DELETE FROM ZlUserModule"));
