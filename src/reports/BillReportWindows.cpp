@@ -3,23 +3,18 @@
 #include "bills/UnitBaseDataManager.h"
 #include "data/Fixed4.h"
 #include "money/Unit_EditInitMoney.h"
+#include "reports/ReportCharts.h"
 #include "shell/GridLayout.h"
 #include "shell/MainCommands.h"
 #include "shell/Messages.h"
 #include "shell/UnitMain.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <QValueAxis>
 
 using namespace reports;
 
@@ -73,35 +68,14 @@ QWidget* ageingChart(const TfrmBaseQueryLeftManager& w) {
     DataGrid* g = w.DBGrid;
     if (!g->isOpen() || g->isEmpty()) return nullptr;
     g->fetchAll();
-    auto* set = new QBarSet(QStringLiteral("未结金额"));
-    QStringList labels;
-    double hi = 0, lo = 0;
+    QList<std::pair<QString, double>> bars;
     for (const QString& f : AgeingFields()) {
         Fixed4 sum;
         for (int r = 0; r < g->rowCount(); ++r) sum += Fixed4::fromVariant(g->value(r, f)).value_or(Fixed4());
-        *set << sum.toDouble();
-        hi = std::max(hi, sum.toDouble());
-        lo = std::min(lo, sum.toDouble());
-        labels << g->column(g->columnIndex(f)).caption;
+        bars.append({g->column(g->columnIndex(f)).caption, sum.toDouble()});
     }
-    auto* series = new QBarSeries;
-    series->append(set);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(QStringLiteral("账龄分析（按业务日期，截至结束日期）"));
-    chart->legend()->hide();
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(lo, hi > lo ? hi * 1.1 : lo + 1);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    auto* view = new QChartView(chart);
-    view->setObjectName(QStringLiteral("chartAgeing"));
-    view->setRenderHint(QPainter::Antialiasing);
-    return view;
+    return BarChartView(QStringLiteral("账龄分析（按业务日期，截至结束日期）"), QStringLiteral("未结金额"), bars, 0,
+                        QStringLiteral("chartAgeing"));
 }
 
 // Opens the bill of a statement or detail row read-only: bill kinds by their

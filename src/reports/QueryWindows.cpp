@@ -5,6 +5,7 @@
 #include "data/ClassTree.h"
 #include "data/Fixed4.h"
 #include "money/BankAccounts.h"
+#include "reports/ReportCharts.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
@@ -12,9 +13,6 @@
 #include "shell/MainCommands.h"
 #include "shell/Unit_Process.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -65,35 +63,12 @@ QWidget* barChart(const DataGrid* grid, const QString& title, const QString& lab
     } else if (bars.size() > 62) {
         bars.erase(bars.begin(), bars.end() - 62);  // the latest periods
     }
-    auto* set = new QBarSet(valueField);
-    QStringList labels;
-    double hi = 0, lo = 0;
+    QList<std::pair<QString, double>> shown;
     for (const auto& [label, v] : bars) {
-        *set << v.toDouble();
         const QDate day = label.size() == 10 ? QDate::fromString(label, Qt::ISODate) : QDate();
-        labels << (day.isValid() ? day.toString(QStringLiteral("MM-dd")) : label);
-        hi = std::max(hi, v.toDouble());
-        lo = std::min(lo, v.toDouble());
+        shown.append({day.isValid() ? day.toString(QStringLiteral("MM-dd")) : label, v.toDouble()});
     }
-    auto* series = new QBarSeries;
-    series->append(set);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(title);
-    chart->legend()->hide();
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsAngle(-60);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(lo, hi > lo ? hi * 1.1 : lo + 1);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    auto* view = new QChartView(chart);
-    view->setObjectName(QStringLiteral("chartView"));
-    view->setRenderHint(QPainter::Antialiasing);
-    return view;
+    return BarChartView(title, valueField, shown, -60, QStringLiteral("chartView"));
 }
 
 }  // namespace
