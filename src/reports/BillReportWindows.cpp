@@ -3,6 +3,7 @@
 #include "bills/UnitBaseDataManager.h"
 #include "data/Fixed4.h"
 #include "money/Unit_EditInitMoney.h"
+#include "reports/GridPrint.h"
 #include "reports/ReportCharts.h"
 #include "shell/GridLayout.h"
 #include "shell/MainCommands.h"
@@ -167,7 +168,6 @@ TfrmBillCount::TfrmBillCount(StatKind kind, QWidget* parent)
                   : kind == StatKind::Payment ? QStringLiteral("生成付款统计报表出错,请重试：")
                                               : QStringLiteral("生成收款统计报表出错,请重试：");
     btnView->hide();
-    btnPrint->hide();  // no template: the rows go out through 导出
     cbType = new QComboBox(this);
     cbType->setObjectName(QStringLiteral("cbType"));
     for (StatGroup g : StatGroups(kind)) cbType->addItem(StatGroupCaption(kind, g), int(g));
@@ -188,6 +188,13 @@ TfrmBillCount::TfrmBillCount(StatKind kind, QWidget* parent)
     }
     connect(cbType, &QComboBox::activated, this, [this] { TypeChanged(); });
     TypeChanged();
+}
+
+void TfrmBillCount::PrintRecord() {
+    PreviewGrid(*DBGrid, windowTitle(),
+                QStringLiteral("%1    日期：%2 至 %3")
+                    .arg(cbType->currentText(), dtpBegin->date().toString(Qt::ISODate), dtpEnd->date().toString(Qt::ISODate)),
+                this);
 }
 
 StatGroup TfrmBillCount::group() const { return StatGroup(cbType->currentData().toInt()); }

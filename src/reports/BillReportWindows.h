@@ -96,6 +96,8 @@ public:
     reports::ReportOptions Options() const override;
     // Shows the columns and filters of the chosen type.
     void TypeChanged();
+    // No template: prints the grid as shown, with the period and the type.
+    void PrintRecord() override;
 
 private:
     reports::StatKind m_kind;

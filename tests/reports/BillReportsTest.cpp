@@ -2,6 +2,7 @@
 // here), rows worked out by hand, on both engines.
 #include "bills/UnitBaseDataManager.h"
 #include "reports/BillReportWindows.h"
+#include "reports/GridPrint.h"
 #include "reports/ReportFixture.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
@@ -10,7 +11,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace reports;
@@ -332,6 +337,22 @@ TEST_P(BillReportWindowsTest, DetailStatisticsAndLedgerWindows) {
     EXPECT_EQ(c.DBGrid->column(0).field, QStringLiteral("商品编码"));
     c.btnOk->click();
     EXPECT_EQ(c.DBGrid->rowCount(), 2);
+    // 打印 (no template) prints the grid as shown: title, the type, rows and footer.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("count.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            EXPECT_EQ(PaintGrid(writer, *c.DBGrid, c.windowTitle(), c.cbType->currentText()), 1);
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& expected : {c.windowTitle(), c.cbType->currentText(), c.DBGrid->column(0).caption,
+                                        footer(c.DBGrid, "采购收货金额"), QStringLiteral("合计")})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
 
     amounts("SXCH", "2026-01-01", "100", "10", "50");
     TfrmYsSum y;
