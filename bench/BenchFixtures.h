@@ -20,6 +20,12 @@ struct BenchFixture {
     QString pgName;  // the scratch database on the server
 };
 
+// A size from the environment, or `fallback` when the variable is unset.
+inline int envInt(const char* name, int fallback) {
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : v.toInt();
+}
+
 inline std::vector<std::unique_ptr<BenchFixture>> gFixtures;
 inline std::optional<Database> gBenchPgAdmin;
 

@@ -36,11 +36,6 @@ namespace {
 constexpr int kBlock = DataGridModel::kFetchBlock;
 const QDate kBegin(2026, 3, 1), kEnd(2026, 3, 31);
 
-int envInt(const char* name, int fallback) {
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : v.toInt();
-}
-
 // The month's purchase bills: spread over its days, three lines each, one in
 // three audited, amounts with discounts and part payments.
 void addMonthBills(const Database& db, int count) {

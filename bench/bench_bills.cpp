@@ -33,11 +33,6 @@ constexpr int kLines = 150;
 const QString kAuditBill = QStringLiteral("JH.20991231-00001");  // a day no demo or saved bill uses
 const Session kAdmin{QStringLiteral("admin"), QStringLiteral("超级管理员")};
 
-int envInt(const char* name, int fallback) {
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : v.toInt();
-}
-
 DemoSize demoSize() {
     DemoSize size;
     size.products = envInt("JXC_BENCH_PRODUCTS", 100000);

@@ -27,11 +27,6 @@ namespace {
 
 constexpr int kBlock = DataGridModel::kFetchBlock;  // the rows a grid reads first
 
-int envInt(const char* name, int fallback) {
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : v.toInt();
-}
-
 void fill(const Database& db) {
     createAccountSet(db);
     DemoSize size;

@@ -27,11 +27,6 @@ namespace {
 
 const QDate kYearBegin(2024, 1, 1), kYearEnd(2024, 12, 31);
 
-int envInt(const char* name, int fallback) {
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : v.toInt();
-}
-
 void fill(const Database& db) {
     createAccountSet(db);
     DemoSize size;

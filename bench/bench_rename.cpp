@@ -4,6 +4,7 @@
 // UPDATE statements it wraps, for a typical product (about ten lines) and for
 // a busy one (about 10 000 lines). Each iteration renames the code and the
 // next one renames it back. Sizes: JXC_BENCH_PRODUCTS, JXC_BENCH_LINES.
+#include "BenchFixtures.h"
 #include "admin/DemoData.h"
 #include "basedata/Products.h"
 #include "data/Schema.h"
@@ -23,11 +24,6 @@ Database gDb;
 QTemporaryDir* gDir = nullptr;
 const QString kTypical = QStringLiteral("S00002");
 const QString kBusy = QStringLiteral("S00001");
-
-int envInt(const char* name, int fallback) {
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : v.toInt();
-}
 
 void prepare() {
     gDir = new QTemporaryDir;

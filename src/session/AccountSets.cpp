@@ -504,6 +504,28 @@ void dropServerDatabase(const Database& db, const QString& database) {
     }
 }
 
+// Creates a database under a fresh generated name and hands it to `use`,
+// which fills and lists it; when `use` fails the database is dropped again
+// (or, unlisted, left to the next clean-up) and the error goes on.
+void inNewServerDatabase(const Database& list, const std::function<void(const QString&)>& use) {
+    QString database;
+    do {
+        database = newServerDatabaseName();
+    } while (serverDatabaseExists(list, database));
+    list.exec(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database) +
+              QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+    try {
+        use(database);
+    } catch (const DbError&) {
+        try {
+            dropServerDatabase(list, database);
+        } catch (const DbError&) {
+            // unlisted: the next clean-up drops it
+        }
+        throw;
+    }
+}
+
 Outcome serverNameProblem(const QString& name) {
     if (name.isEmpty()) return Outcome::warning(QStringLiteral("请输入账套名称！"));
     if (!isValidAccountSetName(name) || name.compare(kAccountListDatabase, Qt::CaseInsensitive) == 0 ||
@@ -594,13 +616,7 @@ Outcome createServerAccountSet(const ServerConfig& server, const QString& rawNam
             if (!hasCatalogColumn(db)) db.execScript(accountListUpgradeStatements(Engine::Postgres));
             list.recover(lock);
             if (list.isRegistered(name)) return Outcome::warning(QStringLiteral("该账套已存在，请重新输入。"));
-            QString database;
-            do {
-                database = newServerDatabaseName();
-            } while (serverDatabaseExists(db, database));
-            db.exec(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database) +
-                    QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
-            try {
+            inNewServerDatabase(db, [&](const QString& database) {
                 Database set = Database::openPostgres(server, database, QStringLiteral("create-set"));
                 try {
                     createAccountSet(set);
@@ -610,14 +626,7 @@ Outcome createServerAccountSet(const ServerConfig& server, const QString& rawNam
                 }
                 set.close();
                 list.insertRow(name, passwordHash, note.trimmed(), database);
-            } catch (const DbError&) {
-                try {
-                    dropServerDatabase(db, database);
-                } catch (const DbError&) {
-                    // unlisted: the next clean-up drops it
-                }
-                throw;
-            }
+            });
             return Outcome::info(QStringLiteral("建立账套成功。"));
         }();
         list.close();
@@ -673,24 +682,11 @@ Outcome replaceServerAccountSetDatabase(const ServerConfig& server, const QStrin
             list.recover(lock);
             const QString old = list.serverDatabaseOf(name);
             if (old.isEmpty()) return Outcome::warning(QStringLiteral("账套不存在：") + name);
-            QString database;
-            do {
-                database = newServerDatabaseName();
-            } while (serverDatabaseExists(db, database));
-            db.exec(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(database) +
-                    QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
-            try {
+            inNewServerDatabase(db, [&](const QString& database) {
                 fill(database);
                 db.exec(QStringLiteral("UPDATE MultiDBTable SET DBCatalog=:db WHERE DBName=:sName"),
                         {{QStringLiteral(":db"), database}, {QStringLiteral(":sName"), name}});
-            } catch (const DbError&) {
-                try {
-                    dropServerDatabase(db, database);
-                } catch (const DbError&) {
-                    // unlisted: the next clean-up drops it
-                }
-                throw;
-            }
+            });
             try {
                 dropServerDatabase(db, old);
             } catch (const DbError&) {
