@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -40,11 +41,17 @@ inline std::optional<ServerConfig> benchServer() {
 }
 
 // Opens the fixtures, named after `name`, each filled by `fill`; the SQLite
-// file goes into `dir`.
+// file goes into `dir`. With JXC_BENCH_KEEP set to a folder, the SQLite file
+// is kept there and a file filled by an earlier run is used as it is (for
+// repeated runs of a benchmark that only reads; delete the file after a
+// change of sizes).
 inline void openBenchFixtures(const QString& dir, const QString& name, const std::function<void(const Database&)>& fill) {
     auto sqlite = std::make_unique<BenchFixture>(BenchFixture{Engine::SQLite, {}, {}});
-    sqlite->db = Database::openSqlite(QDir(dir).filePath(name + QStringLiteral(".MDB")), name + QStringLiteral("-sqlite"));
-    fill(sqlite->db);
+    const QString keep = qEnvironmentVariable("JXC_BENCH_KEEP");
+    const QString file = QDir(keep.isEmpty() ? dir : keep).filePath(name + QStringLiteral(".MDB"));
+    const bool filled = !keep.isEmpty() && QFileInfo(file).size() > 0;
+    sqlite->db = Database::openSqlite(file, name + QStringLiteral("-sqlite"));
+    if (!filled) fill(sqlite->db);
     gFixtures.push_back(std::move(sqlite));
     if (const auto s = benchServer()) {
         const QString pgName = QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid());

@@ -1,22 +1,31 @@
 // The query reports on the demo account set: every report over the whole
 // year of demo bills (all its rows read through the report's core query),
 // against the plain SQL it wraps (the same statement with the plain SUM in
-// place of the exact total); the first rows of a month's sales report and of
-// the stock view painted in their windows.
+// place of the exact total); the first rows painted in their windows: a
+// month's sales report and bill detail report, the stock view, and the
+// statement of a customer with 5 000 bills over the year.
 //
 // SQLite always; PostgreSQL too when JXC_TEST_PG_HOST/PORT/USER/PASSWORD are
 // set. Sizes: JXC_BENCH_BILL_LINES (demo purchase and sales lines, default
-// 1 000 000), JXC_BENCH_PRODUCTS (default 100 000; the demo's audits post
-// stock, and every product gets a stock row in each of the two warehouses).
+// 1 000 000, spread over 2024), JXC_BENCH_SETTLEMENTS (payments and receipts,
+// default 20 000), JXC_BENCH_PRODUCTS (default 100 000; the demo's audits
+// post stock, and every product gets a stock row in each of the two
+// warehouses).
 #include "BenchFixtures.h"
 #include "admin/DemoData.h"
+#include "bills/BillKinds.h"
+#include "data/Fixed4.h"
 #include "data/Schema.h"
+#include "reports/BillReportWindows.h"
 #include "reports/QueryWindows.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -26,6 +35,25 @@
 namespace {
 
 const QDate kYearBegin(2024, 1, 1), kYearEnd(2024, 12, 31);
+const QString kStatementPartner = QStringLiteral("KSTMT");
+constexpr int kStatementBills = 5000;
+
+// A customer with 5 000 audited sales over the year, part of each settled.
+void addStatementPartner(const Database& db) {
+    const BillKind& k = billKind(BillKindId::SXCH);
+    QList<QVariantList> rows;
+    for (int i = 0; i < kStatementBills; ++i) {
+        const QDate day = kYearBegin.addDays(i % 366);
+        rows.append({QLatin1String(k.prefix) + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-9%1").arg(i, 4, 10, QLatin1Char('0')),
+                     day.toString(Qt::ISODate), kStatementPartner, QStringLiteral("对帐客户"),
+                     Fixed4::fromInt(100 + i % 50).toVariant(), Fixed4().toVariant(), Fixed4::fromInt(i % 3 * 20).toVariant(),
+                     true, QStringLiteral("业务员"), QStringLiteral("admin")});
+    }
+    Transaction t(db);
+    InsertRows(db, QStringLiteral("SXCH"),
+               {"BillCode", "dDate", "UnitCode", "TheUnit", "BillMoney", "NotGetMoney", "GetedMoney", "IsSH", "SXMan", "OperMan"}, rows);
+    t.commit();
+}
 
 void fill(const Database& db) {
     createAccountSet(db);
@@ -35,21 +63,23 @@ void fill(const Database& db) {
     size.employees = 20;
     size.warehouses = 2;
     size.billLines = envInt("JXC_BENCH_BILL_LINES", 1000000);
+    size.settlements = envInt("JXC_BENCH_SETTLEMENTS", 20000);
     AddDemoData(db, size);
+    addStatementPartner(db);
     db.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney) "
                            "SELECT c.ID, p.SpCode, p.SpName, p.SpKg, p.SpDw, 10, 1.5 FROM ZlSpInfo p, ZlCKInfo c "
                            "WHERE NOT EXISTS (SELECT 1 FROM StockInfo s WHERE s.StockID = c.ID AND s.SpCode = p.SpCode)"));
     db.exec(db.engine() == Engine::SQLite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
 }
 
-const char* const kKinds[] = {"InOutDetail", "InOutSum", "DaySale", "MonthSale", "YearSale",
-                              "CustomSale", "CountSpCos", "CountCustomCos", "CountEmpCos"};
+// Every report but the stock view, which has no period.
+QStringList gKinds;
 
 SqlText yearQuery(const Database& db, int kind) {
     reports::ReportOptions o;
     o.from = kYearBegin;
     o.to = kYearEnd;
-    return reports::queryReportByKind(QLatin1String(kKinds[kind]))->query(db.engine(), o);
+    return reports::queryReportByKind(gKinds[kind])->query(db.engine(), o);
 }
 
 int readAll(const Database& db, const SqlText& q) {
@@ -69,7 +99,7 @@ void BM_Report(benchmark::State& state) {
     const SqlText q = yearQuery(db, int(state.range(1)));
     int rows = 0;
     for (auto _ : state) rows = readAll(db, q);
-    state.SetLabel(QStringLiteral("%1 %2 rows=%3").arg(engineOf(state), QLatin1String(kKinds[state.range(1)])).arg(rows).toStdString());
+    state.SetLabel(QStringLiteral("%1 %2 rows=%3").arg(engineOf(state), gKinds[int(state.range(1))]).arg(rows).toStdString());
 }
 
 // The same rows taken into the grid's model whole (as sorting or export does).
@@ -79,12 +109,12 @@ void BM_Grid(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         DataGridModel model;
-        model.setColumns(reports::queryReportByKind(QLatin1String(kKinds[state.range(1)]))->columns);
+        model.setColumns(reports::queryReportByKind(gKinds[int(state.range(1))])->columns);
         model.open(db, q.sql, q.params);
         model.fetchAll();
         rows = model.loadedRows();
     }
-    state.SetLabel(QStringLiteral("%1 %2 rows=%3").arg(engineOf(state), QLatin1String(kKinds[state.range(1)])).arg(rows).toStdString());
+    state.SetLabel(QStringLiteral("%1 %2 rows=%3").arg(engineOf(state), gKinds[int(state.range(1))]).arg(rows).toStdString());
 }
 
 // The plain SQL it wraps: the plain SUM, every row read.
@@ -94,15 +124,30 @@ void BM_Raw(benchmark::State& state) {
     q.sql.replace(QStringLiteral("xsum("), QStringLiteral("SUM("));
     int rows = 0;
     for (auto _ : state) rows = readAll(db, q);
-    state.SetLabel(QStringLiteral("%1 %2 rows=%3").arg(engineOf(state), QLatin1String(kKinds[state.range(1)])).arg(rows).toStdString());
+    state.SetLabel(QStringLiteral("%1 %2 rows=%3").arg(engineOf(state), gKinds[int(state.range(1))]).arg(rows).toStdString());
+}
+
+// The statement of the customer with 5 000 bills over the year, every row
+// read through its core query.
+void BM_Statement(benchmark::State& state) {
+    const Database& db = dbOf(state);
+    reports::ReportOptions o;
+    o.from = kYearBegin;
+    o.to = kYearEnd;
+    o.partner = kStatementPartner;
+    const SqlText q = reports::queryReportByKind(QStringLiteral("YsGetCount"))->query(db.engine(), o);
+    int rows = 0;
+    for (auto _ : state) rows = readAll(db, q);
+    state.SetLabel(QStringLiteral("%1 rows=%2").arg(engineOf(state)).arg(rows).toStdString());
 }
 
 void reportArgs(benchmark::internal::Benchmark* b) {
     for (size_t e = 0; e < gFixtures.size(); ++e)
-        for (int k = 0; k < int(std::size(kKinds)); ++k) b->Args({int64_t(e), k});
+        for (int k = 0; k < int(gKinds.size()); ++k) b->Args({int64_t(e), k});
 }
 
-// A window's first rows painted: the month's sales report, the stock view.
+// A window's first rows painted: the stock view; a month of a report (the
+// demo's first); the statement of the customer with 5 000 bills, for the year.
 template <class W>
 void BM_Window(benchmark::State& state) {
     const Database& db = dbOf(state);
@@ -110,25 +155,40 @@ void BM_Window(benchmark::State& state) {
     data.ADOCon = db;
     dm = &data;
     int rows = 0;
+    qint64 afterMs = 0;
     {
         W w;
         w.resize(1280, 800);
         for (auto _ : state) {
             if constexpr (std::is_same_v<W, TfrmViewStock>) {
                 w.RunQuery();
+            } else if constexpr (std::is_same_v<W, TfrmYsGetCount>) {
+                w.dtpBegin->setDate(kYearBegin);
+                w.dtpEnd->setDate(kYearEnd);
+                w.fltPartner.check->setChecked(true);
+                if (w.fltPartner.combo->count() == 0) w.fltPartner.combo->addItem(kStatementPartner + QStringLiteral(")对帐客户"));
+                w.RunQuery();
             } else {
-                w.dtpBegin->setDate(QDate(2024, 1, 1));  // the demo's busiest month
+                w.dtpBegin->setDate(QDate(2024, 1, 1));
                 w.dtpEnd->setDate(QDate(2024, 1, 31));
                 w.RunQuery();
             }
             const QImage painted = w.grab().toImage();
             benchmark::DoNotOptimize(painted.constBits());
+            // What follows the first paint (footer sums, the chart) is not
+            // part of the figure; it runs here, outside the timing.
+            state.PauseTiming();
+            QElapsedTimer after;
+            after.start();
+            QCoreApplication::processEvents();
+            afterMs = after.elapsed();
             rows = w.DBGrid->rowCount();
+            state.ResumeTiming();
         }
     }
     data.ADOCon = Database();
     dm = nullptr;
-    state.SetLabel(QStringLiteral("%1 rows=%2").arg(engineOf(state)).arg(rows).toStdString());
+    state.SetLabel(QStringLiteral("%1 rows=%2 then sums and chart %3 ms").arg(engineOf(state)).arg(rows).arg(afterMs).toStdString());
 }
 
 }  // namespace
@@ -145,6 +205,8 @@ int main(int argc, char** argv) {
                 f->db.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM CKJH_2) + (SELECT COUNT(*) FROM SXCH_2)")).toLongLong(),
                 f->db.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toLongLong());
 
+    for (const reports::QueryReport& r : reports::queryReports())
+        if (r.kind != u"ViewStock") gKinds << r.kind;
     benchmark::RegisterBenchmark("Queries/report-year", BM_Report)->Apply(reportArgs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Queries/grid-all-rows-year", BM_Grid)->Apply(reportArgs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Queries/raw-sql-year", BM_Raw)->Apply(reportArgs)->Unit(benchmark::kMillisecond);
@@ -152,6 +214,18 @@ int main(int argc, char** argv) {
         ->Apply(benchEngines)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Queries/stock-view-first-rows", BM_Window<TfrmViewStock>)
+        ->Apply(benchEngines)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Queries/sales-detail-month-first-rows", BM_Window<TfrmSXCHDetail>)
+        ->Apply(benchEngines)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Queries/receipts-statistics-month-first-rows", BM_Window<TfrmSXSKCount>)
+        ->Apply(benchEngines)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Queries/statement-5000-bills-first-rows", BM_Window<TfrmYsGetCount>)
+        ->Apply(benchEngines)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Queries/statement-5000-bills-all-rows", BM_Statement)
         ->Apply(benchEngines)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kMakers = {"华丰", "金鹰", "东方", "长城", "宏达", "永兴", "恒通", "新兴", "光明", "利群", "大众", "天成"};
@@ -36,10 +38,14 @@ QString demoOperator(const Database& db) {
 
 QString pick(const QStringList& list, quint32 n) { return list[int(n % quint32(list.size()))]; }
 
+// Bills of one kind a day so that `bills` of them fill the days of 2024 (a
+// month then holds a twelfth of them, as in a business's year).
+int billsPerDay(int bills) { return std::max(1, (bills + 365) / 366); }
+
 // Purchase and sales bills, alternately, ten lines each, over every product
 // of the account set, into the warehouses in turn; partners when there are
 // any. They are saved through the bill store under numbers of their own
-// business day (500 bills of a kind a day from 2024-01-01), and all but every
+// business day (spread over the days of 2024), and all but every
 // tenth bill is audited through the posting, so the stock is what the bills
 // say.
 void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
@@ -64,7 +70,7 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
     if (warehouses.isEmpty()) warehouses << 0;
 
     constexpr int kLinesPerBill = 10;
-    constexpr int kBillsPerDay = 500;
+    const int perDay = billsPerDay((lineCount + 2 * kLinesPerBill - 1) / (2 * kLinesPerBill));
     const BillKind* kinds[] = {&billKind(BillKindId::CKJH), &billKind(BillKindId::SXCH)};
     int made[] = {0, 0};
     Bill b;
@@ -73,9 +79,9 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
         const BillKind& k = *kinds[which];
         const bool sale = k.stockSign < 0;
         const int serial = made[which]++;
-        const QDate day = QDate(2024, 1, 1).addDays(serial / kBillsPerDay);
+        const QDate day = QDate(2024, 1, 1).addDays(serial / perDay);
         const QString code = QLatin1String(k.prefix) + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-                             QStringLiteral("%1").arg(serial % kBillsPerDay + 1, 5, 10, QLatin1Char('0'));
+                             QStringLiteral("%1").arg(serial % perDay + 1, 5, 10, QLatin1Char('0'));
         b.kind = &k;
         b.header.clear();
         b.lines.clear();
@@ -116,8 +122,8 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
 }
 // Ten bank accounts and `count` payments and receipts, alternately, each
 // settling one to three audited purchases (payments) or sales (receipts) of
-// one partner by a part of their amount, saved through the bill store (500
-// a day from 2024-01-01) and all but every tenth audited, so the settled
+// one partner by a part of their amount, saved through the bill store (spread
+// over the days of 2024) and all but every tenth audited, so the settled
 // amounts and balances are what the bills say.
 void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, const std::function<void(qint64)>& report) {
     if (count <= 0) return;
@@ -145,7 +151,7 @@ void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, co
         while (q.next()) byPartner[side][q.value(1).toString()].append({q.value(0).toString(), Fixed4::fromVariant(q.value(2)).value_or(Fixed4())});
         partners[side] = byPartner[side].keys();
     }
-    constexpr int kBillsPerDay = 500;
+    const int perDay = billsPerDay((count + 1) / 2);
     int made[] = {0, 0};
     for (int n = 0; n < count; ++n) {
         const int side = n % 2;
@@ -154,11 +160,11 @@ void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, co
         const QString partner = partners[side][int(rng.bounded(quint32(partners[side].size())))];
         const QList<Open>& open = byPartner[side][partner];
         const int serial = made[side]++;
-        const QDate day = QDate(2024, 1, 1).addDays(serial / kBillsPerDay);
+        const QDate day = QDate(2024, 1, 1).addDays(serial / perDay);
         Bill b;
         b.kind = &k;
         b.header = {{QStringLiteral("BillCode"), QLatin1String(k.prefix) + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-                                                     QStringLiteral("%1").arg(serial % kBillsPerDay + 1, 5, 10, QLatin1Char('0'))},
+                                                     QStringLiteral("%1").arg(serial % perDay + 1, 5, 10, QLatin1Char('0'))},
                     {QStringLiteral("dDate"), day.toString(gDateFormat)},
                     {k.manColumn, QStringLiteral("业务员")},
                     {QStringLiteral("UnitCode"), partner},

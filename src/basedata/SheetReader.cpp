@@ -10,6 +10,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sheets {
@@ -68,7 +69,11 @@ bool SheetBuilder::set(qint64 row, qint64 column, Cell cell) {
             m_error = tooManyCells(m_limits);
             return false;
         }
+        // A row is mostly as wide as the one before; room for that many
+        // cells at once (a few, so a crafted file gains nothing by it).
+        if (r.isEmpty()) r.reserve(std::max<qsizetype>(column + 1, std::min<qsizetype>(m_lastWidth, 64)));
         r.resize(column + 1);
+        m_lastWidth = r.size();
     }
     r[column] = std::move(cell);
     return true;

@@ -38,6 +38,7 @@ private:
     Limits m_limits;
     QList<QList<Cell>> m_rows;
     qint64 m_cells = 0;
+    qsizetype m_lastWidth = 0;  // of the row that grew last
     QString m_error;
 };
 

@@ -93,15 +93,20 @@ QString readStringItem(QXmlStreamReader& x) {
 // plain decimal of at most 15 significant digits without redundant zeros
 // ("12.5", "-7", "0.25", "6901234567890"), as spreadsheet programs store
 // most numbers. Saves formatting each of them again.
-bool isShortestDecimal(QStringView v) {
-    qsizetype i = v.startsWith(u'-') ? 1 : 0;
+// The character `i` of a text as one code unit (QStringView) or byte (QByteArrayView).
+char16_t unitAt(QStringView v, qsizetype i) { return v[i].unicode(); }
+char16_t unitAt(QByteArrayView v, qsizetype i) { return char16_t(uchar(v[i])); }
+
+template <class View>
+bool isShortestDecimal(View v) {
     const qsizetype n = v.size();
+    qsizetype i = n > 0 && unitAt(v, 0) == u'-' ? 1 : 0;
     if (i >= n || n > 17) return false;
-    if (v[i] == u'0' && (i + 1 == n ? i == 1 : v[i + 1] != u'.')) return false;  // "-0", "007"
+    if (unitAt(v, i) == u'0' && (i + 1 == n ? i == 1 : unitAt(v, i + 1) != u'.')) return false;  // "-0", "007"
     int digits = 0;
     bool dot = false;
     for (; i < n; ++i) {
-        const char16_t c = v[i].unicode();
+        const char16_t c = unitAt(v, i);
         if (c == u'.') {
             if (dot) return false;
             dot = true;
@@ -111,23 +116,30 @@ bool isShortestDecimal(QStringView v) {
             return false;
         }
     }
-    return digits > 0 && digits <= 15 && !(dot && (v.endsWith(u'0') || v.endsWith(u'.')));
+    const char16_t last = unitAt(v, n - 1);
+    return digits > 0 && digits <= 15 && !(dot && (last == u'0' || last == u'.'));
 }
 
 // "BC12" → column 54 (0-based), row 11. False for anything else.
-bool parseReference(QStringView ref, qint64& row, qint64& column) {
+template <class View>
+bool parseReference(View ref, qint64& row, qint64& column) {
     qsizetype i = 0;
     qint64 c = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        const char16_t ch = ref[i].toUpper().unicode();
-        if (ch < u'A' || ch > u'Z' || i >= 4) return false;
+    for (; i < ref.size(); ++i) {
+        char16_t ch = unitAt(ref, i);
+        if (ch >= u'a' && ch <= u'z') ch = char16_t(ch - 32);
+        if (ch < u'A' || ch > u'Z') break;
+        if (i >= 4) return false;
         c = c * 26 + (ch - u'A' + 1);
-        ++i;
     }
     if (i == 0 || i == ref.size() || ref.size() - i > 9) return false;
-    bool ok = false;
-    const qint64 r = ref.mid(i).toLongLong(&ok);
-    if (!ok || r < 1) return false;
+    qint64 r = 0;
+    for (qsizetype k = i; k < ref.size(); ++k) {
+        const char16_t d = unitAt(ref, k);
+        if (d < u'0' || d > u'9') return false;
+        r = r * 10 + (d - u'0');
+    }
+    if (r < 1) return false;
     row = r - 1;
     column = c - 1;
     return true;
@@ -242,7 +254,7 @@ private:
             error = damaged(QStringLiteral("单元格位置“%1”不正确").arg(ref.toString()));
             return false;
         }
-        const QStringView type = a.value(QStringLiteral("t"));
+        const QByteArray type = a.value(QStringLiteral("t")).toUtf8();
         const int style = a.value(QStringLiteral("s")).toInt();
         QString value;
         bool hasValue = false;
@@ -263,13 +275,13 @@ private:
             }
         }
         if (!hasValue) return true;  // empty, or a formula without a stored result
-        return cellValue(type, style, value, ref, cell, error);
+        return cellValue(type, style, value, ref.toUtf8(), cell, error);
     }
 
     // A cell's value from its type ("s", "inlineStr", "str", "b", "e", "d" or
     // none: a number), its style and the text of its value.
-    bool cellValue(QStringView type, int style, const QString& value, QStringView ref, Cell& cell, QString& error) const {
-        if (type == u"s") {
+    bool cellValue(QByteArrayView type, int style, const QString& value, QByteArrayView ref, Cell& cell, QString& error) const {
+        if (type == "s") {
             bool ok = false;
             const int i = value.toInt(&ok);
             if (!ok || i < 0 || i >= m_strings.size()) {
@@ -277,13 +289,13 @@ private:
                 return false;
             }
             cell = {m_strings[i], CellType::Text};
-        } else if (type == u"inlineStr" || type == u"str") {
+        } else if (type == "inlineStr" || type == "str") {
             cell = {value.contains(QStringLiteral("_x")) ? unescapeText(value) : value, CellType::Text};
-        } else if (type == u"b") {
+        } else if (type == "b") {
             cell = {value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), CellType::Bool};
-        } else if (type == u"e") {
+        } else if (type == "e") {
             cell = {value, CellType::Error};
-        } else if (type == u"d") {
+        } else if (type == "d") {
             const QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
             if (!dt.isValid()) cell = {value, CellType::Text};
             else if (dt.time() == QTime(0, 0)) cell = {dt.date().toString(Qt::ISODate), CellType::Date};
@@ -293,13 +305,33 @@ private:
             bool ok = false;
             const double d = value.toDouble(&ok);
             if (!ok) {
-                error = damaged(QStringLiteral("单元格%1的数字“%2”不正确").arg(ref.toString(), value.left(40)));
+                error = damaged(QStringLiteral("单元格%1的数字“%2”不正确").arg(QString::fromUtf8(ref), value.left(40)));
                 return false;
             }
-            if (style >= 0 && style < m_dateStyles.size() && m_dateStyles[style]) cell = dateCell(d, m_date1904);
-            else cell = {isShortestDecimal(value) ? value : numberText(d), CellType::Number};
+            if (isDateStyle(style)) cell = dateCell(d, m_date1904);
+            else cell = {isShortestDecimal(QStringView(value)) ? value : numberText(d), CellType::Number};
         }
         return true;
+    }
+
+    bool isDateStyle(int style) const { return style >= 0 && style < m_dateStyles.size() && m_dateStyles[style]; }
+
+    // cellValue for a value still in the part's UTF-8 bytes: shared strings
+    // and plain numbers, most of a sheet, without making texts on the way.
+    bool cellValueOfBytes(QByteArrayView type, int style, QByteArrayView raw, QByteArrayView ref, Cell& cell,
+                          QString& error) const {
+        if (type == "s") {
+            bool ok = false;
+            const int i = raw.toInt(&ok);
+            if (ok && i >= 0 && i < m_strings.size()) {
+                cell = {m_strings[i], CellType::Text};
+                return true;
+            }
+        } else if ((type.isEmpty() || type == "n") && !isDateStyle(style) && isShortestDecimal(raw)) {
+            cell = {QString::fromLatin1(raw), CellType::Number};
+            return true;
+        }
+        return cellValue(type, style, QString::fromUtf8(raw), ref, cell, error);
     }
 
     // The sheet part as spreadsheet programs write it, read straight from its
@@ -308,16 +340,22 @@ private:
     // markup) is NotHandled and the part is read with QXmlStreamReader.
     enum class Fast { Done, NotHandled, Failed };
 
+    // Whether a part is UTF-8, the only encoding the scanner reads.
+    static bool isUtf8Part(const QByteArray& xml) {
+        if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) return false;
+        if (xml.startsWith("<?xml")) {
+            const qsizetype close = xml.indexOf("?>");
+            if (close < 0) return false;
+            const QByteArray decl = xml.left(close).toLower();
+            if (decl.contains("encoding") && !decl.contains("utf-8")) return false;
+        }
+        return true;
+    }
+
     Fast readFast(const QByteArray& xml, SheetBuilder& b, QString& error) const {
         const char* p = xml.constData();
         const char* const end = p + xml.size();
-        if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) return Fast::NotHandled;
-        if (xml.startsWith("<?xml")) {
-            const qsizetype close = xml.indexOf("?>");
-            if (close < 0) return Fast::NotHandled;
-            const QByteArray decl = xml.left(close).toLower();
-            if (decl.contains("encoding") && !decl.contains("utf-8")) return Fast::NotHandled;
-        }
+        if (!isUtf8Part(xml)) return Fast::NotHandled;
         // The start of <sheetData> (perhaps with a prefix); what comes before
         // it (dimensions, views, column widths) holds no cells.
         const qsizetype data = xml.indexOf("sheetData");
@@ -335,7 +373,7 @@ private:
         if (p[-1] == '/') return Fast::Done;  // <sheetData/>
         ++p;
         qint64 row = -1, column = -1;
-        QByteArray value;
+        QByteArray value, formulaScratch;
         for (;;) {
             Tag t;
             if (!nextTag(p, end, t)) return Fast::NotHandled;
@@ -350,18 +388,20 @@ private:
                 continue;
             }
             if (t.name != "c" || t.closing) return Fast::NotHandled;
-            const QString ref = QString::fromLatin1(t.attribute("r"));
+            const QByteArrayView ref = t.attribute("r");
             if (ref.isEmpty()) {
                 ++column;
                 if (row < 0) row = 0;
             } else if (!parseReference(ref, row, column)) {
-                error = damaged(QStringLiteral("单元格位置“%1”不正确").arg(ref));
+                error = damaged(QStringLiteral("单元格位置“%1”不正确").arg(QString::fromUtf8(ref)));
                 return Fast::Failed;
             }
-            const QString type = QString::fromLatin1(t.attribute("t"));
+            const QByteArrayView type = t.attribute("t");
             const int style = t.attribute("s").toInt();
             bool hasValue = false;
-            QString text;
+            QByteArrayView raw;     // the value as the part holds it (v)
+            QString text;           // or as a text already (is)
+            bool isText = false;
             if (!t.selfClosing) {
                 for (;;) {
                     Tag c;
@@ -372,7 +412,8 @@ private:
                     }
                     if (c.selfClosing) {
                         if (c.name == "v" || c.name == "is") {
-                            text.clear();
+                            raw = {};
+                            isText = false;
                             hasValue = true;
                         } else if (c.name != "f") {
                             return Fast::NotHandled;
@@ -380,28 +421,16 @@ private:
                         continue;
                     }
                     if (c.name == "v") {
-                        if (!textUntil(p, end, "v", value)) return Fast::NotHandled;
-                        text = QString::fromUtf8(value);
+                        if (!textUntil(p, end, "v", value, raw)) return Fast::NotHandled;
+                        isText = false;
                         hasValue = true;
                     } else if (c.name == "f") {
-                        if (!textUntil(p, end, "f", value)) return Fast::NotHandled;
+                        QByteArrayView formula;  // decoded apart, `raw` may point into `value`
+                        if (!textUntil(p, end, "f", formulaScratch, formula)) return Fast::NotHandled;
                     } else if (c.name == "is") {
                         // <t> pieces of the item, without phonetic guides.
-                        QString item;
-                        for (;;) {
-                            Tag i;
-                            if (!nextTag(p, end, i)) return Fast::NotHandled;
-                            if (i.name == "is" && i.closing) break;
-                            if (i.name == "t" && !i.closing && !i.selfClosing) {
-                                if (!textUntil(p, end, "t", value)) return Fast::NotHandled;
-                                item += QString::fromUtf8(value);
-                            } else if (i.name == "rPh" && !i.closing && !i.selfClosing) {
-                                if (!skipUntil(p, end, "rPh")) return Fast::NotHandled;
-                            } else if (i.name != "r" && i.name != "t" && i.name != "rPr" && !i.selfClosing) {
-                                return Fast::NotHandled;
-                            }
-                        }
-                        text = item.contains(QStringLiteral("_x")) ? unescapeText(item) : item;
+                        if (!readItemFast(p, end, "is", value, text)) return Fast::NotHandled;
+                        isText = true;
                         hasValue = true;
                     } else {
                         return Fast::NotHandled;
@@ -409,12 +438,37 @@ private:
                 }
             }
             Cell cell;
-            if (hasValue && !cellValue(type, style, text, ref, cell, error)) return Fast::Failed;
+            if (hasValue && !(isText ? cellValue(type, style, text, ref, cell, error)
+                                     : cellValueOfBytes(type, style, raw, ref, cell, error)))
+                return Fast::Failed;
             if (!b.set(row, column, std::move(cell))) {
                 error = b.error();
                 return Fast::Failed;
             }
         }
+    }
+
+    // The text of a string item (<si> or <is>) whose start was read, up to
+    // its end: its <t> pieces (the runs' ones included), without phonetic
+    // guides. False on anything the scanner leaves to the XML reader.
+    static bool readItemFast(const char*& p, const char* end, const char* itemName, QByteArray& scratch, QString& out) {
+        out.clear();
+        QByteArrayView piece;
+        for (;;) {
+            Tag i;
+            if (!nextTag(p, end, i)) return false;
+            if (i.name == itemName && i.closing) break;
+            if (i.name == "t" && !i.closing && !i.selfClosing) {
+                if (!textUntil(p, end, "t", scratch, piece)) return false;
+                out += QString::fromUtf8(piece);
+            } else if (i.name == "rPh" && !i.closing && !i.selfClosing) {
+                if (!skipUntil(p, end, "rPh")) return false;
+            } else if (i.name != "r" && i.name != "t" && i.name != "rPr" && !i.selfClosing) {
+                return false;
+            }
+        }
+        if (out.contains(QStringLiteral("_x"))) out = unescapeText(out);
+        return true;
     }
 
     // One tag: its local name (a prefix dropped) and attributes as written.
@@ -480,17 +534,17 @@ private:
     }
 
     // The text up to the end tag of `name` (entities decoded, line ends as
-    // the XML reader gives them); false when anything else comes first.
-    static bool textUntil(const char*& p, const char* end, const char* name, QByteArray& out) {
-        out.clear();
+    // the XML reader gives them), as a view into the part or, when it had to
+    // be decoded, into `scratch`; false when anything else comes first.
+    static bool textUntil(const char*& p, const char* end, const char* name, QByteArray& scratch, QByteArrayView& out) {
         const char* start = p;
         while (p < end && *p != '<') ++p;
         if (p >= end) return false;
-        QByteArrayView raw(start, p - start);
-        if (raw.contains('&') || raw.contains('\r')) {
-            if (!decode(raw, out)) return false;
-        } else {
-            out = raw.toByteArray();
+        out = QByteArrayView(start, p - start);
+        if (out.contains('&') || out.contains('\r')) {
+            scratch.clear();
+            if (!decode(out, scratch)) return false;
+            out = scratch;
         }
         Tag t;
         return nextTag(p, end, t) && t.closing && t.name == name;
@@ -547,9 +601,16 @@ private:
     bool readSharedStrings(QString& error) {
         m_stringsRead = true;
         if (m_sharedStrings.isEmpty() || !m_zip.has(m_sharedStrings)) return true;
-        std::unique_ptr<ZipEntryStream> s = m_zip.stream(m_sharedStrings, m_limits, error);
-        if (!s) return false;
-        QXmlStreamReader x(s.get());
+        QByteArray xml;
+        if (!m_zip.read(m_sharedStrings, m_limits, xml, error)) return false;
+        if (xlsxFastPath) {
+            switch (readSharedStringsFast(xml, error)) {
+            case Fast::Done: return true;
+            case Fast::Failed: return false;
+            case Fast::NotHandled: m_strings.clear(); break;
+            }
+        }
+        QXmlStreamReader x(xml);
         while (!x.atEnd()) {
             if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"si") continue;
             if (m_strings.size() >= m_limits.cells) {
@@ -559,10 +620,39 @@ private:
             m_strings << readStringItem(x);
         }
         if (x.hasError()) {
-            error = parseError(x, *s, m_limits, m_sharedStrings);
+            error = damaged(m_sharedStrings + QStringLiteral("：") + x.errorString());
             return false;
         }
         return true;
+    }
+
+    // The shared strings as spreadsheet programs write them, read by the
+    // scanner: <si> items of <t> pieces and runs.
+    Fast readSharedStringsFast(const QByteArray& xml, QString& error) {
+        if (!isUtf8Part(xml)) return Fast::NotHandled;
+        const qsizetype sst = xml.indexOf("sst");
+        if (sst < 1) return Fast::NotHandled;
+        const char* p = xml.constData() + sst - 1;
+        const char* const end = xml.constData() + xml.size();
+        while (p > xml.constData() && *p != '<') --p;  // a prefix ("x:sst")
+        Tag root;
+        if (!nextTag(p, end, root) || root.name != "sst" || root.closing) return Fast::NotHandled;
+        if (root.selfClosing) return Fast::Done;
+        QByteArray scratch;
+        QString item;
+        for (;;) {
+            Tag t;
+            if (!nextTag(p, end, t)) return Fast::NotHandled;
+            if (t.name == "sst" && t.closing) return Fast::Done;
+            if (t.name != "si" || t.closing) return Fast::NotHandled;
+            if (m_strings.size() >= m_limits.cells) {
+                error = tooManyCells(m_limits);
+                return Fast::Failed;
+            }
+            if (t.selfClosing) item.clear();
+            else if (!readItemFast(p, end, "si", scratch, item)) return Fast::NotHandled;
+            m_strings << item;
+        }
     }
 
     // Which cell styles show numbers as dates: their number format's id is a

@@ -90,9 +90,9 @@ void viewByNumber(const Database& db, const QString& number, QWidget* parent) {
         if (rows.isEmpty()) return;
         QVariantMap record;
         // Field names as the list hands them over, whatever case the engine returns.
-        for (const QString& f : {"BillCode", "BillType", "dDate", "InMan", "UnitCode", "TheUnit", "BillMoney", "GetedMoney", "InNote"})
+        for (const char* const f : {"BillCode", "BillType", "dDate", "InMan", "UnitCode", "TheUnit", "BillMoney", "GetedMoney", "InNote"})
             for (auto it = rows.first().begin(); it != rows.first().end(); ++it)
-                if (it.key().compare(f, Qt::CaseInsensitive) == 0) record.insert(f, it.value());
+                if (it.key().compare(QLatin1String(f), Qt::CaseInsensitive) == 0) record.insert(QLatin1String(f), it.value());
         TfrmEditInitMoney dlg(prefix == u"YS" ? 1 : 2, parent);
         dlg.FRecord = record;
         dlg.ViewRecord(number.trimmed());

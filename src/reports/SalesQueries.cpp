@@ -66,10 +66,11 @@ SqlText SalesPeriodQuery(Engine engine, SalesPeriod period, const SalesFilter& f
     const QString where = salesConditions(f, out, true);
     const QString g = periodExpr(engine, period);
     const QString table = f.returns ? QStringLiteral("SXTH") : QStringLiteral("SXCH");
+    // Grouped in the order of the sort, so one sorting pass does both.
     out.sql = QStringLiteral("SELECT %1 AS %2, %3 AS 总销售数量, %4 AS 总销售金额, b.SpCode AS 商品编码, b.SpName AS 商品名称, "
                              "b.SpKg AS 规格型号, b.SpDw AS 单位, a.CKid AS 仓库ID, b.SpColor AS 颜色 "
                              "FROM %5 a JOIN %5_2 b ON b.BillCode = a.BillCode WHERE 1 = 1%6 "
-                             "GROUP BY a.CKid, %1, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpColor "
+                             "GROUP BY %1, a.CKid, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpColor "
                              "ORDER BY 1, a.CKid, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpColor")
                   .arg(g, QString::fromUtf8(periodCaption(period)), negated(d.sum(QStringLiteral("b.SpQty")), f.returns),
                        negated(d.sum(QStringLiteral("b.SpMoney")), f.returns), table, where);

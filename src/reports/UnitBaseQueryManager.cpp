@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -371,14 +372,30 @@ void TfrmBaseQueryLeftManager::UpdateChart() {
         chkChart->setChecked(true);
         m_panel->insertWidget(m_panel->indexOf(btnOk) + 1, chkChart);
         connect(chkChart, &QCheckBox::toggled, this, [this](bool on) {
+            if (on && m_chartStale) BuildChart();
             if (chartBox) chartBox->setVisible(on);
         });
     }
+    // The previous chart stays until its successor is built.
+    if (!m_chartStale) QTimer::singleShot(0, this, [this] {
+        if (chkChart->isChecked()) BuildChart();
+    });
+    m_chartStale = true;
+}
+
+void TfrmBaseQueryLeftManager::BuildChart() {
+    if (!m_chartStale) return;
+    m_chartStale = false;
     if (chartBox) {
         center()->removeWidget(chartBox);
         chartBox->deleteLater();
     }
-    chartBox = makeChart(*this);
+    chartBox = nullptr;
+    try {
+        chartBox = makeChart(*this);
+    } catch (const DbError&) {
+        // the grid reports its own errors; no chart then
+    }
     if (!chartBox) return;
     chartBox->setParent(this);
     chartBox->setMinimumWidth(320);

@@ -141,7 +141,10 @@ public:
     QWidget* chartBox = nullptr;
     // Builds the chart from the rows of the last query; a report with a chart sets it.
     std::function<QWidget*(const TfrmBaseQueryLeftManager&)> makeChart;
+    // After a query: the chart is rebuilt once the grid's first rows are on
+    // screen (it reads every row), and only while it is shown.
     void UpdateChart();
+    void BuildChart();
 
     Filter fltPartner, fltEmployee, fltCode, fltName, fltSpec, fltColour, fltWarehouse, fltState;
 
@@ -151,4 +154,5 @@ protected:
 private:
     QFormLayout* m_filters;
     QVBoxLayout* m_panel;
+    bool m_chartStale = false;
 };

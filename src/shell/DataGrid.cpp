@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -37,9 +38,20 @@ QString innerSql(const QString& sql) {
     return s;
 }
 
-bool isPlainIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+// How the outer statement of the totals names a field of the query, or
+// nothing when it cannot. Fields are named as the query wrote them without
+// quotes: a plain name stays as it is; any other (the Chinese titles of the
+// reports) is quoted in the form an unquoted name takes on PostgreSQL (ASCII
+// letters in lower case), which SQLite also matches, as it ignores case.
+QString outerFieldName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch()) return name;
+    static const QRegularExpression word(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    if (!word.match(name).hasMatch()) return {};
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return QLatin1Char('"') + folded + QLatin1Char('"');
 }
 
 QString numberFormat(ColumnKind kind) {
@@ -456,6 +468,13 @@ QString DataGridModel::footerDisplay(int column) {
     return formatNumber(*again->sum, m_columns[column].kind);
 }
 
+bool DataGridModel::totalsPending() const {
+    if (!m_open || !m_totalsDirty) return false;
+    for (const Footer& f : m_footers)
+        if (f.kind == FooterKind::Sum) return true;
+    return false;
+}
+
 void DataGridModel::computeTotals() {
     m_totalsDirty = false;
     QList<int> columns;
@@ -469,12 +488,12 @@ void DataGridModel::computeTotals() {
     if (!m_open || columns.isEmpty()) return;
 
     bool sqlPossible = !allLoaded();
-    for (int c : columns) sqlPossible = sqlPossible && isPlainIdentifier(m_columns[c].field);
+    for (int c : columns) sqlPossible = sqlPossible && !outerFieldName(m_columns[c].field).isEmpty();
     if (sqlPossible) {
         // One statement over the same query: the row count and every sum.
         const Dialect dialect(m_db.engine());
         QString sql = QStringLiteral("SELECT COUNT(*)");
-        for (int c : columns) sql += QStringLiteral(", ") + dialect.sum(QStringLiteral("t.") + m_columns[c].field);
+        for (int c : columns) sql += QStringLiteral(", ") + dialect.sum(QStringLiteral("t.") + outerFieldName(m_columns[c].field));
         sql += QStringLiteral(" FROM (") + innerSql(m_sql) + QStringLiteral(") t");
         try {
             QSqlQuery q = m_db.exec(sql, m_params);
@@ -555,6 +574,21 @@ protected:
         const int origin = viewport->mapTo(parentWidget(), QPoint()).x() - x();
         const QRect band(origin, 1, viewport->width(), height() - 1);
         p.setClipRect(band);
+        // Sums still to be worked out are left blank in this paint and
+        // filled in right after it (see totalsPending).
+        const bool pending = m_grid->model()->totalsPending();
+        if (pending && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_scheduled = false;
+                try {
+                    m_grid->model()->computeTotalsNow();
+                } catch (const DbError&) {
+                    // a sum that cannot be worked out shows nothing
+                }
+                update();
+            });
+        }
         for (int logical = 0; logical < header->count(); ++logical) {
             if (header->isSectionHidden(logical)) continue;
             const QRect cell(origin + header->sectionViewportPosition(logical), 1, header->sectionSize(logical),
@@ -562,9 +596,10 @@ protected:
             if (!cell.intersects(band)) continue;
             p.setPen(line);
             p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            const bool sum = m_grid->columnFooter(logical) == FooterKind::Sum;
+            if (sum && pending) continue;
             const QString text = m_grid->footerText(logical);
             if (text.isEmpty()) continue;
-            const bool sum = m_grid->columnFooter(logical) == FooterKind::Sum;
             p.setPen(palette().color(QPalette::WindowText));
             p.drawText(cell.adjusted(4, 0, -4, 0),
                        (sum ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
@@ -574,6 +609,7 @@ protected:
 
 private:
     DataGrid* m_grid;
+    bool m_scheduled = false;
 };
 
 // ---------------------------------------------------------------- DataGrid

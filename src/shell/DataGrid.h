@@ -83,6 +83,13 @@ public:
     // The footer cell as shown: a fixed text, or the formatted sum (worked
     // out on first demand after the data or the footers changed).
     QString footerDisplay(int column);
+    // True while a sum footer waits to be worked out. The footer row paints
+    // the rows' grid first and works the sums out right after, so a large
+    // result shows its first rows without waiting for a pass over all of it.
+    bool totalsPending() const;
+    void computeTotalsNow() {
+        if (m_totalsDirty) computeTotals();
+    }
 
     // Colours of cells and titles beyond the plain look: `role` is
     // Qt::ForegroundRole or Qt::BackgroundRole, `row` the shown row (-1 for

@@ -275,12 +275,23 @@ TEST(SheetReader, XlsxScannerAgreesWithTheXmlReader) {
         "<x:c t=\"inlineStr\"><x:is><x:r><x:rPr><x:b/></x:rPr><x:t>名</x:t></x:r><x:r><x:t xml:space=\"preserve\">称 </x:t></x:r>"
         "<x:rPh sb=\"0\" eb=\"1\"><x:t>ming</x:t></x:rPh></x:is></x:c><x:c r=\"C1\" t=\"str\"><x:f>A1&amp;\"x\"</x:f><x:v>a&lt;b&gt;&#x4E00;&#20108;</x:v></x:c></x:row>"
         "<x:row><x:c r=\"A2\"><x:v>1.5</x:v></x:c><x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t>两\r\n行</x:t></x:is></x:c><x:c r=\"C2\"/>"
-        "<x:c r=\"D2\" t=\"b\"><x:v>1</x:v></x:c><x:c r=\"E2\" t=\"e\"><x:v>#N/A</x:v></x:c><x:c r=\"F2\"><x:f>1/0</x:f></x:c></x:row>"
+        "<x:c r=\"D2\" t=\"b\"><x:v>1</x:v></x:c><x:c r=\"E2\" t=\"e\"><x:v>#N/A</x:v></x:c><x:c r=\"F2\"><x:f>1/0</x:f></x:c>"
+        "<x:c r=\"G2\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"H2\" t=\"s\"><x:v>1</x:v></x:c><x:c r=\"I2\" t=\"s\"><x:v>3</x:v></x:c>"
+        "<x:c r=\"J2\" t=\"n\"><x:v>0.250</x:v></x:c></x:row>"
         "</x:sheetData></x:worksheet>";
     const QByteArray handMade = testsheets::zipOf(
         {{QStringLiteral("xl/workbook.xml"), "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets>"
                                              "<sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>"},
-         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId2\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+          "</Relationships>"},
+         // Shared strings with an entity, runs with their formatting, a phonetic guide, an empty item, an escape.
+         {QStringLiteral("xl/sharedStrings.xml"),
+          "<x:sst " + ns + " count=\"4\"><x:si><x:t>甲&amp;乙</x:t></x:si><x:si><x:r><x:rPr><x:b/><x:sz val=\"11\"/></x:rPr>"
+          "<x:t xml:space=\"preserve\">富 </x:t></x:r><x:r><x:t>文本</x:t></x:r><x:rPh sb=\"0\" eb=\"1\"><x:t>fu</x:t></x:rPh></x:si>"
+          "<x:si/><x:si><x:t>_x0041_换</x:t></x:si></x:sst>"}});
     const QList<NamedSheet> book = {{QStringLiteral("S"), contentRows()}};
     for (const QByteArray& bytes : {handMade, xlsxOf(book), xlsxOf(book, true)}) {
         Sheet read[2];
@@ -304,9 +315,11 @@ TEST(SheetReader, XlsxScannerAgreesWithTheXmlReader) {
     Sheet s;
     QString error;
     ASSERT_TRUE(r.book->readSheet(0, s, error));
-    EXPECT_EQ(s.columns, (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("a<b>一二"), QStringLiteral("F4"),
-                                    QStringLiteral("F5")}));
+    EXPECT_EQ(s.columns.mid(0, 5), (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("a<b>一二"),
+                                              QStringLiteral("F4"), QStringLiteral("F5")}));
     EXPECT_EQ(s.cell(0, 1).text, QStringLiteral("两\n行"));
     EXPECT_EQ(s.cell(0, 3).text, QStringLiteral("TRUE"));
-    EXPECT_EQ(s.columns.size(), 5);  // F2, a formula without a stored result, is empty
+    EXPECT_TRUE(s.cell(0, 5).isEmpty());  // F2, a formula without a stored result
+    EXPECT_EQ((QStringList{s.cell(0, 6).text, s.cell(0, 7).text, s.cell(0, 8).text, s.cell(0, 9).text}),
+              (QStringList{"甲&乙", "富 文本", "A换", "0.25"}));
 }

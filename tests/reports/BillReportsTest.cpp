@@ -360,6 +360,7 @@ TEST_P(BillReportWindowsTest, DetailStatisticsAndLedgerWindows) {
     january(y);
     y.btnOk->click();
     EXPECT_EQ(footer(y.DBGrid, "NoGetMoney"), QStringLiteral("30.00"));  // the sale's 40 less the return's 10
+    QCoreApplication::processEvents();
     ASSERT_NE(y.chartBox, nullptr);
     EXPECT_EQ(y.chartBox->objectName(), QStringLiteral("chartAgeing"));
 }

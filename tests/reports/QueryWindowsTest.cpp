@@ -54,6 +54,8 @@ TEST_P(QueryWindowsTest, DaySaleFiltersPrintsAndCharts) {
     w.btnOk->click();
     EXPECT_EQ(w.DBGrid->rowCount(), 2);
     EXPECT_EQ(footer(w.DBGrid, "总销售金额"), QStringLiteral("54.10"));
+    EXPECT_EQ(w.chartBox, nullptr);  // built once the first rows are on screen
+    QCoreApplication::processEvents();
     ASSERT_NE(w.chartBox, nullptr);
     w.chkChart->setChecked(false);
     EXPECT_TRUE(w.chartBox->isHidden());
@@ -62,6 +64,11 @@ TEST_P(QueryWindowsTest, DaySaleFiltersPrintsAndCharts) {
     w.fltState.combo->setCurrentText(QStringLiteral("已审核"));
     w.btnOk->click();
     EXPECT_EQ(w.DBGrid->rowCount(), 1);
+    const QWidget* hidden = w.chartBox;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.chartBox, hidden);  // not rebuilt while hidden
+    w.chkChart->setChecked(true);
+    EXPECT_NE(w.chartBox, hidden);  // rebuilt for the last query when shown again
     w.cbKind->setCurrentIndex(1);  // returns
     w.btnOk->click();
     EXPECT_EQ(footer(w.DBGrid, "总销售数量"), QStringLiteral("-1.00"));

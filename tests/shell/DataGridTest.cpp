@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 // Session formats changed by a test and given back afterwards.
@@ -111,6 +113,11 @@ TEST_P(DataGridSqlTest, FooterSumsCoverEveryRowExactly) {
             count += counts[size_t(k)];
         }
         EXPECT_TRUE(grid.isFooterVisible());
+        grid.resize(600, 300);
+        (void)grid.grab();  // the first paint shows the rows and leaves the sums for right after it
+        EXPECT_TRUE(grid.model()->totalsPending());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid.model()->totalsPending());
         EXPECT_EQ(grid.footerText(0), QStringLiteral("合计"));
         EXPECT_EQ(grid.footerText(1), QString());  // not listed
         EXPECT_EQ(grid.footerText(2), price.format(u"0.0000"));
@@ -119,6 +126,25 @@ TEST_P(DataGridSqlTest, FooterSumsCoverEveryRowExactly) {
         EXPECT_EQ(grid.rowCount(), c.rows);
         EXPECT_EQ(grid.loadedRowCount(), qMin(c.rows, DataGridModel::kFetchBlock)) << "totals read no rows";
     }
+}
+
+// Reports name their fields by their Chinese titles, some with ASCII
+// letters in them: the totals still come from one statement, reading no rows.
+TEST_P(DataGridSqlTest, FooterSumsOverTitledFieldsReadNoRows) {
+    FormatScope formats;
+    gMoneyFormat = QStringLiteral("0.0000");
+    gCountFormat = QStringLiteral("0.0000");
+    DataGrid grid;
+    grid.setColumns({{QStringLiteral("编码"), QStringLiteral("编码"), ColumnKind::Text, 90},
+                     {QStringLiteral("单价"), QStringLiteral("单价"), ColumnKind::Money, 90},
+                     {QStringLiteral("数量ID"), QStringLiteral("数量ID"), ColumnKind::Count, 90}});
+    DBGridEhSum(&grid, QStringLiteral("单价,数量ID"));
+    grid.setQuery(db(), QStringLiteral("SELECT SpCode AS 编码, SpPrice AS 单价, SpCount AS 数量ID FROM ZlSpInfo ORDER BY SpCode"));
+    const Fixed4 price = std::accumulate(prices.begin(), prices.end(), Fixed4());
+    const Fixed4 count = std::accumulate(counts.begin(), counts.end(), Fixed4());
+    EXPECT_EQ(grid.footerText(1), price.format(u"0.0000"));
+    EXPECT_EQ(grid.footerText(2), count.format(u"0.0000"));
+    EXPECT_EQ(grid.loadedRowCount(), DataGridModel::kFetchBlock) << "totals read no rows";
 }
 
 TEST_P(DataGridSqlTest, LazyRowsKeepLoadingAcrossOtherStatementsAndSortCoversThem) {
