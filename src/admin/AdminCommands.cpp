@@ -118,7 +118,7 @@ Args parse(const QStringList& args) {
                                        "--dir", "--pg-port",
                                        "--kind", "--code", "--name", "--partner", "--employee", "--search",
                                        "--side", "--bank", "--csv", "--xlsx", "--spec", "--fee", "--colour", "--brand",
-                                       "--group", "--settlement"};
+                                       "--group", "--settlement", "--product"};
     Args a;
     for (int i = 0; i < args.size(); ++i) {
         const QString& s = args[i];

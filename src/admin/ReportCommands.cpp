@@ -25,6 +25,7 @@ const OptionBit kOptionBits[] = {
     {"partner", OptPartner}, {"employee", OptEmployee}, {"search", OptSearch}, {"side", OptSide},
     {"bank", OptBank},     {"spec", OptSpec},          {"class", OptClass},   {"fee", OptFee},
     {"colour", OptColour}, {"brand", OptBrand},        {"group", OptGroup},   {"settlement", OptSettlement},
+    {"product", OptCode},  // the product code box, by the name the later reports' commands use
 };
 
 std::optional<QString> option(const std::map<QString, QString>& o, const char* name) {
@@ -121,7 +122,12 @@ std::optional<ReportOptions> readOptions(const QueryReport& r, const std::map<QS
             return std::nullopt;
         }
     }
-    ro.code = option(o, "code").value_or(QString());
+    const auto code = option(o, "code"), product = option(o, "product");
+    if (code && product && *code != *product) {
+        err << prefix << "--code and --product name the same box; give one\n";
+        return std::nullopt;
+    }
+    ro.code = code.value_or(product.value_or(QString()));
     ro.name = option(o, "name").value_or(QString());
     ro.partner = option(o, "partner").value_or(QString());
     ro.employee = option(o, "employee").value_or(QString());
@@ -145,7 +151,7 @@ QString ReportCommandUsage() {
     for (const QueryReport& r : queryReports()) kinds << r.kind;
     return QStringLiteral(
                "  report KIND NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--warehouse ID] [--state all|audited|unaudited]\n"
-               "         [--kind sale|return] [--code TEXT] [--name TEXT] [--partner CODE] [--employee NAME]\n"
+               "         [--kind sale|return] [--code TEXT | --product TEXT] [--name TEXT] [--partner CODE] [--employee NAME]\n"
                "         [--search TEXT] [--side pay|receipt] [--bank ID] [--spec TEXT] [--class ID] [--fee TEXT]\n"
                "         [--colour TEXT] [--brand TEXT] [--group partner|employee|product]\n"
                "         [--settlement all|open|settled] (--csv FILE | --xlsx FILE | --pdf FILE)\n"

@@ -310,6 +310,11 @@ void InsertRows(const Database& db, const QString& table, const QStringList& col
         return;
     }
     const int perStatement = std::max(1, 2000 / int(columns.size()));
+    if (rows.size() > 4 * perStatement && db.state_ && db.state_->pg) {
+        ++db.state_->statements;
+        pgCopyRows(db.state_->pg, table, columns, rows);
+        return;
+    }
     for (qsizetype start = 0; start < rows.size(); start += perStatement) {
         const qsizetype end = std::min<qsizetype>(rows.size(), start + perStatement);
         QVariantList values;

@@ -121,6 +121,7 @@ private:
     QSqlQuery execPg(const QString& sql, const QVariantList& values) const;
 
     friend class Transaction;
+    friend void InsertRows(const Database&, const QString&, const QStringList&, const QList<QVariantList>&);
     Engine engine_ = Engine::SQLite;
     QString name_;
     std::shared_ptr<State> state_;
@@ -155,9 +156,10 @@ private:
 void inTransaction(const Database& db, const std::function<void()>& body, int attempts = 5);
 
 // Inserts many rows (all values bound): on SQLite one prepared row statement
-// run per row, on the server multi-row statements of up to 2000 values, so a
-// bill's lines cost one round trip. `table` and `columns` are names from the
-// code. Throws DbError.
+// run per row; on the server multi-row statements of up to 2000 values, so a
+// bill's lines cost one round trip, and a load of thousands of rows goes in
+// by COPY (the statements' parsing would cost more than the rows). `table`
+// and `columns` are names from the code. Throws DbError.
 void InsertRows(const Database& db, const QString& table, const QStringList& columns,
                 const QList<QVariantList>& rows);
 

@@ -152,6 +152,15 @@ QByteArray paramText(const QVariant& v, bool* isNull) {
     }
 }
 
+// Throws the error of a failed statement: the server's message and SQLSTATE.
+[[noreturn]] void throwResult(pg_conn* conn, PGresult* res) {
+    QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+    if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
+    PQclear(res);
+    throw DbError(message, code);
+}
+
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -239,12 +248,70 @@ QSqlQuery pgExec(pg_conn* conn, const QSqlDriver* driver, const QString& sql, co
     const QByteArray text = sql.toUtf8();
     PGresult* res = PQexecParams(conn, text.constData(), count, nullptr, pointers.data(), nullptr, nullptr, 0);
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
-        QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
-        if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
-        PQclear(res);
-        throw DbError(message, code);
-    }
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) throwResult(conn, res);
     return QSqlQuery(new PgBufferedResult(driver, res, sql));
+}
+
+namespace {
+
+// The end of a COPY: its result, then nothing more.
+void finishCopy(pg_conn* conn) {
+    PGresult* res = PQgetResult(conn);
+    const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    for (PGresult* more = PQgetResult(conn); more; more = PQgetResult(conn)) PQclear(more);
+    if (!ok) throwResult(conn, res);
+    PQclear(res);
+}
+
+// A value in COPY's text format: backslash, tab and line ends escaped.
+void appendCopyField(QByteArray& out, const QByteArray& text) {
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+}  // namespace
+
+void pgCopyRows(pg_conn* conn, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+    const QByteArray head = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QLatin1Char(','))).toUtf8();
+    PGresult* res = PQexec(conn, head.constData());
+    if (!res || PQresultStatus(res) != PGRES_COPY_IN) throwResult(conn, res);
+    PQclear(res);
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(kChunk + 4096);
+    const auto send = [&] {
+        if (PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
+            throw DbError(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        buffer.clear();
+    };
+    try {
+        for (const QVariantList& row : rows) {
+            if (row.size() != columns.size()) throw DbError(QStringLiteral("数据行的值数与列数不符。"));
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                if (i) buffer += '\t';
+                bool isNull = false;
+                const QByteArray text = paramText(row[i], &isNull);
+                if (isNull) buffer += "\\N";
+                else appendCopyField(buffer, text);
+            }
+            buffer += '\n';
+            if (buffer.size() >= kChunk) send();
+        }
+        if (!buffer.isEmpty()) send();
+    } catch (const DbError& e) {
+        // A value that cannot be sent: the COPY is given up, nothing is loaded.
+        if (PQputCopyEnd(conn, e.what()) == 1) {
+            for (PGresult* more = PQgetResult(conn); more; more = PQgetResult(conn)) PQclear(more);
+        }
+        throw;
+    }
+    if (PQputCopyEnd(conn, nullptr) != 1) throwResult(conn, nullptr);
+    finishCopy(conn);
 }

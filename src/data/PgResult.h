@@ -21,3 +21,9 @@ QString pgPlaceholders(const QString& sql, const QVariantMap* named, const QVari
 // Runs one statement with $n parameters. Throws DbError with the server's
 // message and SQLSTATE.
 QSqlQuery pgExec(pg_conn* conn, const QSqlDriver* driver, const QString& sql, const QVariantList& values);
+
+// Loads rows into `table` with COPY … FROM STDIN: every value in the text
+// form a bound parameter takes, so the columns read it as they would read
+// that parameter. One statement for any number of rows. Throws DbError with
+// the server's message and SQLSTATE (nothing is loaded then).
+void pgCopyRows(pg_conn* conn, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);

@@ -122,6 +122,13 @@ TEST_P(ReportCommandsTest, BillReportsTakeTheirBoxes) {
                    "--csv", out("d.csv")})
                   .out,
               QStringLiteral("wrote 0 rows to %1\n").arg(out("d.csv")));
+    // --product is the product code box, as --code is.
+    const AdminRun byProduct = run({"report", "SXCHDetail", name_, "--from", "2026-03-01", "--to", "2026-03-31", "--product", "P2",
+                                    "--csv", out("p.csv")});
+    ASSERT_EQ(byProduct.code, 0) << byProduct.err.toStdString();
+    const QStringList productRows = QString::fromUtf8(read(out("p.csv"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+    ASSERT_FALSE(productRows.isEmpty());
+    for (const QString& row : productRows) EXPECT_TRUE(row.contains(QStringLiteral(",P2,"))) << row.toStdString();
     db().exec(QStringLiteral("UPDATE SXCH SET BillMoney = 30, NotGetMoney = 0, GetedMoney = 30 WHERE BillCode = 'SX.1'"));
     const AdminRun open = run({"report", "YsGetCount", name_, "--from", "2026-03-01", "--to", "2026-04-30", "--settlement", "settled",
                                "--csv", out("s.csv")});
@@ -136,7 +143,9 @@ TEST_P(ReportCommandsTest, BillReportsTakeTheirBoxes) {
     for (const Refused& r : {Refused{{"SPRKCount", "--group", "partner"}, "--group needs employee, product"},
                              Refused{{"SRDJDetail", "--state", "all"}, "does not take --state"},
                              Refused{{"YsSum", "--settlement", "half"}, "--settlement needs all, open or settled"},
-                             Refused{{"CKDBDetail", "--class", "1"}, "does not take --class"}}) {
+                             Refused{{"CKDBDetail", "--class", "1"}, "does not take --class"},
+                             Refused{{"SXCHDetail", "--code", "P1", "--product", "P2"}, "--code and --product name the same box"},
+                             Refused{{"YsSum", "--product", "P1"}, "does not take --product"}}) {
         QStringList args = {"report", r.args.first(), name_};
         args << r.args.mid(1) << "--csv" << out("x.csv");
         const AdminRun res = run(args);

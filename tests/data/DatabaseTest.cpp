@@ -2,6 +2,7 @@
 // server, nested transaction scopes, and the exact SQL helpers of Dialect.
 #include "data/DataServices.h"
 #include "data/Dialect.h"
+#include "data/Fixed4.h"
 #include "data/Schema.h"
 #include "support/TestDb.h"
 
@@ -266,6 +267,68 @@ TEST_P(DatabaseTest, PositionalStatementsKeepTheirResults) {
     EXPECT_GE(handlesOnFile(), 1);
     db().close();
     EXPECT_EQ(handlesOnFile(), 0) << "the connection stayed open behind kept statements";
+}
+
+// A load of rows reads each value as a bound parameter would be read, for a
+// few rows (statements) and for thousands (COPY on the server): texts with
+// tabs, line ends, backslashes and quotes, NULL apart from an empty text,
+// exact amounts, dates, truth values. A failing load leaves nothing behind
+// and the connection ready for the next statement.
+TEST_P(DatabaseTest, InsertRowsLoadsEveryValueAsBound) {
+    const bool lite = GetParam() == Engine::SQLite;
+    db().exec(QStringLiteral("CREATE TABLE u (code %1 PRIMARY KEY, note TEXT, amount %2, d %3, b %4)")
+                  .arg(lite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("citext"),
+                       lite ? QStringLiteral("REAL") : QStringLiteral("NUMERIC(19,4)"), lite ? QStringLiteral("TEXT") : QStringLiteral("DATE"),
+                       lite ? QStringLiteral("INTEGER") : QStringLiteral("BOOLEAN")));
+    const QStringList columns = {QStringLiteral("code"), QStringLiteral("note"), QStringLiteral("amount"), QStringLiteral("d"),
+                                 QStringLiteral("b")};
+    const QVariant notes[] = {QStringLiteral("tab\there"), QStringLiteral("line\nend"), QStringLiteral("cr\rx"),
+                              QStringLiteral("back\\slash\\N"), QStringLiteral("引号'\"；"), QString(""), QVariant(), QStringLiteral("\\N")};
+    const auto rowOf = [&](int i) {
+        return QVariantList{QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), notes[i % 8],
+                            Fixed4::fromRaw(123456789012345LL * (i % 2 ? -1 : 1) + i).toVariant(), QDate(2024, 2, 29).addDays(i % 400),
+                            i % 3 == 0};
+    };
+    for (const int count : {3, 3000}) {
+        SCOPED_TRACE(count);
+        db().exec(QStringLiteral("DELETE FROM u"));
+        QList<QVariantList> rows;
+        for (int i = 0; i < count; ++i) rows << rowOf(i);
+        InsertRows(db(), QStringLiteral("u"), columns, rows);
+        QSqlQuery q = db().exec(QStringLiteral("SELECT code, note, amount, d, b FROM u ORDER BY code"));
+        int i = 0;
+        for (; q.next(); ++i) {
+            const QVariantList want = rowOf(i);
+            ASSERT_EQ(q.value(0).toString(), want[0].toString());
+            EXPECT_EQ(q.value(1).isNull(), want[1].isNull()) << i;
+            EXPECT_EQ(q.value(1).toString(), want[1].toString()) << i;
+            EXPECT_EQ(Fixed4::fromVariant(q.value(2)), Fixed4::fromVariant(want[2])) << i;
+            EXPECT_EQ(q.value(3).toDate(), want[3].toDate()) << i;
+            EXPECT_EQ(q.value(4).toBool(), want[4].toBool()) << i;
+        }
+        EXPECT_EQ(i, count);
+
+        // A repeated key (letter case ignored) far into the load, and a text
+        // with a NUL, which the server's texts cannot hold.
+        QList<QVariantList> clash = rows;
+        for (QVariantList& r : clash) r[0] = QStringLiteral("N") + r[0].toString().mid(1);
+        clash[count - 1][0] = QStringLiteral("n00000");
+        QList<QVariantList> nul = rows;
+        for (QVariantList& r : nul) r[0] = QStringLiteral("Z") + r[0].toString().mid(1);
+        nul[count - 1][1] = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        for (const auto& [load, unique] : {std::pair{clash, true}, std::pair{nul, false}}) {
+            if (lite && !unique) continue;
+            try {
+                Transaction tx(db());
+                InsertRows(db(), QStringLiteral("u"), columns, load);
+                tx.commit();
+                ADD_FAILURE() << "the load went in";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.isUniqueViolation(), unique) << e.message().toStdString();
+            }
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM u")).toInt(), count);
+        }
+    }
 }
 
 TEST(DbErrorTest, TransientErrorsAreTheOnesAnotherTryMayNotMeet) {

@@ -47,8 +47,9 @@ TEST_P(ReportPlansTest, MainReportsUseIndexes) {
             if (line.startsWith(QLatin1String("SEARCH a ")))
                 EXPECT_TRUE(line.contains(QLatin1String("dDate"))) << kind << ": " << line.toStdString();
             // The period reports group in the order they are sorted in: one sort, not two.
-            if (QByteArray(kind).endsWith("Sale") && qstrcmp(kind, "CustomSale") != 0)
+            if (QByteArray(kind).endsWith("Sale") && qstrcmp(kind, "CustomSale") != 0) {
                 EXPECT_FALSE(line.contains(QLatin1String("TEMP B-TREE FOR ORDER BY"))) << kind;
+            }
         }
     }
     // The stock view of one warehouse and the recompute's lookups by key.
