@@ -14,9 +14,14 @@ QWidget* BarChartView(const QString& title, const QString& setName, const QList<
     auto* set = new QBarSet(setName);
     QStringList labels;
     double hi = 0, lo = 0;
-    for (const auto& [label, v] : bars) {
+    // Many bars (the days of a month) leave too little room for every label:
+    // about ten are written, the others get blanks of their own (the axis
+    // keeps only one of equal labels).
+    const qsizetype step = (bars.size() + 9) / 10;
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const auto& [label, v] = bars[i];
         *set << v;
-        labels << label;
+        labels << (i % step == 0 ? label : QString(i, QChar(0x200B)));
         hi = std::max(hi, v);
         lo = std::min(lo, v);
     }
@@ -29,6 +34,7 @@ QWidget* BarChartView(const QString& title, const QString& setName, const QList<
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     if (labelAngle) x->setLabelsAngle(labelAngle);
+    if (step > 1) x->setTruncateLabels(false);  // the few written ones have room
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
