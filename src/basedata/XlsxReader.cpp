@@ -89,14 +89,14 @@ QString readStringItem(QXmlStreamReader& x) {
     return text.contains(QStringLiteral("_x")) ? unescapeText(text) : text;
 }
 
-// Whether a stored number is already the text numberText() makes of it: a
-// plain decimal of at most 15 significant digits without redundant zeros
-// ("12.5", "-7", "0.25", "6901234567890"), as spreadsheet programs store
-// most numbers. Saves formatting each of them again.
 // The character `i` of a text as one code unit (QStringView) or byte (QByteArrayView).
 char16_t unitAt(QStringView v, qsizetype i) { return v[i].unicode(); }
 char16_t unitAt(QByteArrayView v, qsizetype i) { return char16_t(uchar(v[i])); }
 
+// Whether a stored number is already the text numberText() makes of it: a
+// plain decimal of at most 15 significant digits without redundant zeros
+// ("12.5", "-7", "0.25", "6901234567890"), as spreadsheet programs store
+// most numbers. Saves formatting each of them again.
 template <class View>
 bool isShortestDecimal(View v) {
     const qsizetype n = v.size();

@@ -289,7 +289,7 @@ void pgCopyRows(pg_conn* conn, const QString& table, const QStringList& columns,
     const auto send = [&] {
         if (PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
             throw DbError(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-        buffer.clear();
+        buffer.resize(0);  // keeps the room
     };
     try {
         for (const QVariantList& row : rows) {
