@@ -207,9 +207,13 @@ int main(int argc, char** argv) {
 
     for (const reports::QueryReport& r : reports::queryReports())
         if (r.kind != u"ViewStock") gKinds << r.kind;
-    benchmark::RegisterBenchmark("Queries/report-year", BM_Report)->Apply(reportArgs)->Unit(benchmark::kMillisecond);
+    // Each report right before its plain SQL, so both meet the same load.
+    for (size_t e = 0; e < gFixtures.size(); ++e)
+        for (int k = 0; k < int(gKinds.size()); ++k) {
+            benchmark::RegisterBenchmark("Queries/report-year", BM_Report)->Args({int64_t(e), k})->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("Queries/raw-sql-year", BM_Raw)->Args({int64_t(e), k})->Unit(benchmark::kMillisecond);
+        }
     benchmark::RegisterBenchmark("Queries/grid-all-rows-year", BM_Grid)->Apply(reportArgs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Queries/raw-sql-year", BM_Raw)->Apply(reportArgs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Queries/month-sales-first-rows", BM_Window<TfrmMonthSale>)
         ->Apply(benchEngines)
         ->Unit(benchmark::kMillisecond);
