@@ -1,6 +1,7 @@
 #include "reports/BillReports.h"
 
 #include "data/Dialect.h"
+#include "reports/QueryConditions.h"
 #include "reports/QueryReports.h"
 
 namespace reports {
@@ -138,26 +139,6 @@ QString detailName(BillKindId id) {
     }
 }
 
-void bindPeriod(const ReportOptions& o, SqlText& out) {
-    out.params.insert(QStringLiteral(":d1"), o.from.toString(Qt::ISODate));
-    out.params.insert(QStringLiteral(":d2"), o.to.toString(Qt::ISODate));
-}
-
-// " AND <column> = :<param>" with the trimmed value bound, when not empty.
-void addEquals(QString& where, SqlText& out, const QString& column, const char* param, const QString& value) {
-    const QString v = value.trimmed();
-    if (v.isEmpty()) return;
-    const QString p = QLatin1Char(':') + QLatin1String(param);
-    where += QStringLiteral(" AND %1 = %2").arg(column, p);
-    out.params.insert(p, v);
-}
-
-void addState(QString& where, SqlText& out, StateFilter s, const QString& column = QStringLiteral("a.IsSH")) {
-    if (s == StateFilter::All) return;
-    where += QStringLiteral(" AND %1 = :sh").arg(column);
-    out.params.insert(QStringLiteral(":sh"), s == StateFilter::Audited);
-}
-
 QString stateText(const Dialect& d) {
     return QStringLiteral("CASE WHEN a.IsSH = %1 THEN '已审核' ELSE '未审核' END").arg(d.boolLiteral(true));
 }
@@ -211,7 +192,7 @@ SqlText BillDetailQuery(Engine engine, BillKindId id, const ReportOptions& o) {
     const Dialect d(engine);
     const BillKind& k = billKind(id);
     SqlText out;
-    bindPeriod(o, out);
+    bindPeriod(out, o.from, o.to);
     QStringList select;
     for (const Col& c : detailCols(id)) {
         QString e = QLatin1String(c.expr);
@@ -229,11 +210,11 @@ SqlText BillDetailQuery(Engine engine, BillKindId id, const ReportOptions& o) {
 
     QString where = QStringLiteral(" WHERE a.dDate BETWEEN :d1 AND :d2");
     const unsigned opts = BillDetailOptions(id);
-    if (opts & OptPartner) addEquals(where, out, QStringLiteral("a.UnitCode"), "partner", o.partner);
-    if (opts & OptEmployee) addEquals(where, out, QStringLiteral("a.") + k.manColumn, "emp", o.employee);
-    if (opts & OptCode) addEquals(where, out, QStringLiteral("b.SpCode"), "code", o.code);
-    if (opts & OptName) addEquals(where, out, QStringLiteral("b.SpName"), "name", o.name);
-    if (opts & OptSpec) addEquals(where, out, QStringLiteral("b.SpKg"), "spec", o.spec);
+    if (opts & OptPartner) addEquals(where, out, QStringLiteral("a.UnitCode"), QStringLiteral("partner"), o.partner);
+    if (opts & OptEmployee) addEquals(where, out, QStringLiteral("a.") + k.manColumn, QStringLiteral("emp"), o.employee);
+    if (opts & OptCode) addEquals(where, out, QStringLiteral("b.SpCode"), QStringLiteral("code"), o.code);
+    if (opts & OptName) addEquals(where, out, QStringLiteral("b.SpName"), QStringLiteral("name"), o.name);
+    if (opts & OptSpec) addEquals(where, out, QStringLiteral("b.SpKg"), QStringLiteral("spec"), o.spec);
     if ((opts & OptClass) && o.classId) {
         where += QStringLiteral(" AND c.ClassID = :cls");
         out.params.insert(QStringLiteral(":cls"), *o.classId);
@@ -242,7 +223,7 @@ SqlText BillDetailQuery(Engine engine, BillKindId id, const ReportOptions& o) {
         where += QStringLiteral(" AND a.CKid = :ck");
         out.params.insert(QStringLiteral(":ck"), *o.warehouse);
     }
-    if (opts & OptFee) addEquals(where, out, QStringLiteral("b.FeeName"), "fee", o.fee);
+    if (opts & OptFee) addEquals(where, out, QStringLiteral("b.FeeName"), QStringLiteral("fee"), o.fee);
     if (opts & OptState) addState(where, out, o.state);
     out.sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY a.dDate, a.BillCode, b.Sh")
                   .arg(select.join(QStringLiteral(", ")), from, where);
@@ -361,17 +342,17 @@ SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
     const StatText& t = statText(kind);
     const StatGroup group = groupOf(kind, o);
     SqlText out;
-    bindPeriod(o, out);
+    bindPeriod(out, o.from, o.to);
     QString where = QStringLiteral(" AND a.dDate BETWEEN :d1 AND :d2");
     addState(where, out, o.state);
     if (isTradeStat(kind)) {
         // b: the product as it is now (its current name and brand), c: the line.
-        if (group == StatGroup::Partner) addEquals(where, out, QStringLiteral("a.UnitCode"), "partner", o.partner);
-        addEquals(where, out, QStringLiteral("c.SpCode"), "code", o.code);
-        addEquals(where, out, QStringLiteral("b.SpName"), "name", o.name);
-        addEquals(where, out, QStringLiteral("b.SpKg"), "spec", o.spec);
-        addEquals(where, out, QStringLiteral("b.SpColor"), "colour", o.colour);
-        addEquals(where, out, QStringLiteral("b.SpPinPai"), "brand", o.brand);
+        if (group == StatGroup::Partner) addEquals(where, out, QStringLiteral("a.UnitCode"), QStringLiteral("partner"), o.partner);
+        addEquals(where, out, QStringLiteral("c.SpCode"), QStringLiteral("code"), o.code);
+        addEquals(where, out, QStringLiteral("b.SpName"), QStringLiteral("name"), o.name);
+        addEquals(where, out, QStringLiteral("b.SpKg"), QStringLiteral("spec"), o.spec);
+        addEquals(where, out, QStringLiteral("b.SpColor"), QStringLiteral("colour"), o.colour);
+        addEquals(where, out, QStringLiteral("b.SpPinPai"), QStringLiteral("brand"), o.brand);
         if (o.classId) {
             where += QStringLiteral(" AND b.ClassID = :cls");
             out.params.insert(QStringLiteral(":cls"), *o.classId);
@@ -479,7 +460,7 @@ SqlText LedgerQuery(Engine engine, bool receivable, const ReportOptions& o) {
     const Dialect d(engine);
     const Side& s = side(receivable);
     SqlText out;
-    bindPeriod(o, out);
+    bindPeriod(out, o.from, o.to);
     out.params.insert(QStringLiteral(":sh"), true);
     out.params.insert(QStringLiteral(":bt"), s.openingType);
     // Age in days at the period's end, by business date: bounds bound as dates.
@@ -541,7 +522,7 @@ SqlText StatementQuery(Engine engine, bool receivable, const ReportOptions& o) {
     const Dialect d(engine);
     const Side& s = side(receivable);
     SqlText out;
-    bindPeriod(o, out);
+    bindPeriod(out, o.from, o.to);
     out.params.insert(QStringLiteral(":sh"), true);
     out.params.insert(QStringLiteral(":bt"), s.openingType);
     auto arm = [&](const char* table, const char* kindText, const char* man, const char* note, bool negate, bool opening) {
@@ -563,8 +544,8 @@ SqlText StatementQuery(Engine engine, bool receivable, const ReportOptions& o) {
                  QLatin1String(table), opening ? QStringLiteral("BillType = :bt") : QStringLiteral("IsSH = :sh"));
     };
     QString where = QStringLiteral(" WHERE 业务日期 BETWEEN :d1 AND :d2");
-    addEquals(where, out, QStringLiteral("往来单位简码"), "partner", o.partner);
-    addEquals(where, out, QStringLiteral("经手人"), "emp", o.employee);
+    addEquals(where, out, QStringLiteral("往来单位简码"), QStringLiteral("partner"), o.partner);
+    addEquals(where, out, QStringLiteral("经手人"), QStringLiteral("emp"), o.employee);
     if (o.settlement != Settlement::All) where += o.settlement == Settlement::Settled ? QStringLiteral(" AND Settled = 1")
                                                                                      : QStringLiteral(" AND Settled = 0");
     out.sql = QStringLiteral("SELECT * FROM (%1 UNION ALL %2 UNION ALL %3) SXTable%4 ORDER BY 业务日期, 单据编号")

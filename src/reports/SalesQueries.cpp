@@ -1,6 +1,7 @@
 #include "reports/SalesQueries.h"
 
 #include "data/Dialect.h"
+#include "reports/QueryConditions.h"
 
 namespace reports {
 
@@ -10,33 +11,20 @@ GridColumn col(const char* field, ColumnKind kind, int width, const char* captio
     return GridColumn{QString::fromUtf8(field), QString::fromUtf8(caption ? caption : field), kind, width, visible};
 }
 
-void bindPeriod(const SalesFilter& f, SqlText& out) {
-    out.params.insert(QStringLiteral(":d1"), f.from.toString(Qt::ISODate));
-    out.params.insert(QStringLiteral(":d2"), f.to.toString(Qt::ISODate));
-}
-
-// " AND …" for each given filter of the header (a) and line (b) columns.
+// " AND …" for the period and each given filter of the header (a) and line (b) columns.
 QString salesConditions(const SalesFilter& f, SqlText& out, bool withState) {
+    bindPeriod(out, f.from, f.to);
     QString where = QStringLiteral(" AND a.dDate BETWEEN :d1 AND :d2");
-    const std::pair<const QString*, const char*> fields[] = {{&f.partner, "a.UnitCode"}, {&f.employee, "a.SXMan"},
-                                                             {&f.code, "b.SpCode"},      {&f.name, "b.SpName"},
-                                                             {&f.spec, "b.SpKg"}};
-    int n = 0;
-    for (const auto& [value, column] : fields) {
-        ++n;
-        if (value->trimmed().isEmpty()) continue;
-        const QString p = QStringLiteral(":f%1").arg(n);
-        where += QStringLiteral(" AND %1 = %2").arg(QLatin1String(column), p);
-        out.params.insert(p, value->trimmed());
-    }
+    addEquals(where, out, QStringLiteral("a.UnitCode"), QStringLiteral("partner"), f.partner);
+    addEquals(where, out, QStringLiteral("a.SXMan"), QStringLiteral("emp"), f.employee);
+    addEquals(where, out, QStringLiteral("b.SpCode"), QStringLiteral("code"), f.code);
+    addEquals(where, out, QStringLiteral("b.SpName"), QStringLiteral("name"), f.name);
+    addEquals(where, out, QStringLiteral("b.SpKg"), QStringLiteral("spec"), f.spec);
     if (f.warehouse) {
         where += QStringLiteral(" AND a.CKid = :ck");
         out.params.insert(QStringLiteral(":ck"), *f.warehouse);
     }
-    if (withState && f.state != StateFilter::All) {
-        where += QStringLiteral(" AND a.IsSH = :sh");
-        out.params.insert(QStringLiteral(":sh"), f.state == StateFilter::Audited);
-    }
+    if (withState) addState(where, out, f.state);
     return where;
 }
 
@@ -62,7 +50,6 @@ QString negated(const QString& expr, bool negate) { return negate ? QStringLiter
 SqlText SalesPeriodQuery(Engine engine, SalesPeriod period, const SalesFilter& f) {
     const Dialect d(engine);
     SqlText out;
-    bindPeriod(f, out);
     const QString where = salesConditions(f, out, true);
     const QString g = periodExpr(engine, period);
     const QString table = f.returns ? QStringLiteral("SXTH") : QStringLiteral("SXCH");
@@ -89,7 +76,7 @@ QStringList SalesPeriodFooters() { return {QStringLiteral("总销售数量"), QS
 
 SqlText DailySalesQuery(Engine engine, const QDate& from, const QDate& to) {
     SqlText out;
-    out.params = {{QStringLiteral(":d1"), from.toString(Qt::ISODate)}, {QStringLiteral(":d2"), to.toString(Qt::ISODate)}};
+    bindPeriod(out, from, to);
     out.sql = QStringLiteral("SELECT a.dDate AS 日期, %1 AS 总销售金额 FROM SXCH a JOIN SXCH_2 b ON b.BillCode = a.BillCode "
                              "WHERE a.dDate BETWEEN :d1 AND :d2 GROUP BY a.dDate ORDER BY 1")
                   .arg(Dialect(engine).sum(QStringLiteral("b.SpMoney")));
@@ -99,8 +86,9 @@ SqlText DailySalesQuery(Engine engine, const QDate& from, const QDate& to) {
 SqlText CustomSaleQuery(Engine engine, const SalesFilter& f) {
     const Dialect d(engine);
     SqlText out;
-    bindPeriod(f, out);
     SalesFilter only;  // the ranking filters by partner and state only
+    only.from = f.from;
+    only.to = f.to;
     only.partner = f.partner;
     only.state = f.state;
     const QString where = salesConditions(only, out, true);
@@ -130,8 +118,9 @@ QStringList CustomSaleFooters() { return {QStringLiteral("销售量"), QStringLi
 SqlText ProfitQuery(Engine engine, ProfitKey key, const SalesFilter& f) {
     const Dialect d(engine);
     SqlText out;
-    bindPeriod(f, out);
     SalesFilter only;
+    only.from = f.from;
+    only.to = f.to;
     only.warehouse = f.warehouse;
     if (key == ProfitKey::Product) only.code = f.code;
     if (key == ProfitKey::Customer) only.partner = f.partner;

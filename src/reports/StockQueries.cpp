@@ -1,5 +1,7 @@
 #include "reports/StockQueries.h"
 
+#include "reports/QueryConditions.h"
+
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
 
@@ -42,15 +44,11 @@ GridColumn col(const char* field, ColumnKind kind, int width, const char* captio
 }
 
 // " AND <column> = :p" for each non-empty product field of the filter.
-void addProductFilters(const MovementFilter& f, const QString& prefix, QString& where, QVariantMap& params) {
-    const std::pair<const QString*, const char*> fields[] = {
-        {&f.code, "SpCode"}, {&f.name, "SpName"}, {&f.spec, "SpKg"}, {&f.colour, "SpColor"}};
-    for (const auto& [value, column] : fields) {
-        if (value->trimmed().isEmpty()) continue;
-        const QString p = QStringLiteral(":f") + QLatin1String(column);
-        where += QStringLiteral(" AND %1%2 = %3").arg(prefix, QLatin1String(column), p);
-        params.insert(p, value->trimmed());
-    }
+void addProductFilters(const MovementFilter& f, QString& where, SqlText& out) {
+    addEquals(where, out, QStringLiteral("b.SpCode"), QStringLiteral("fSpCode"), f.code);
+    addEquals(where, out, QStringLiteral("b.SpName"), QStringLiteral("fSpName"), f.name);
+    addEquals(where, out, QStringLiteral("b.SpKg"), QStringLiteral("fSpKg"), f.spec);
+    addEquals(where, out, QStringLiteral("b.SpColor"), QStringLiteral("fSpColor"), f.colour);
 }
 
 Outcome costFailed(const DbError& e) { return Outcome::warning(QStringLiteral("修改成本失败。") + e.message()); }
@@ -286,13 +284,10 @@ Outcome DeleteStockRow(const Database& db, int warehouse, const QString& code,
 SqlText InOutDetailQuery(Engine engine, const MovementFilter& f) {
     const Dialect d(engine);
     SqlText out;
-    out.params = {{QStringLiteral(":d1"), f.from.toString(Qt::ISODate)}, {QStringLiteral(":d2"), f.to.toString(Qt::ISODate)}};
+    bindPeriod(out, f.from, f.to);
     QString where = QStringLiteral(" AND a.dDate BETWEEN :d1 AND :d2");
-    addProductFilters(f, QStringLiteral("b."), where, out.params);
-    if (f.state != StateFilter::All) {
-        where += QStringLiteral(" AND a.IsSH = :sh");
-        out.params.insert(QStringLiteral(":sh"), f.state == StateFilter::Audited);
-    }
+    addProductFilters(f, where, out);
+    addState(where, out, f.state);
     if (f.warehouse) out.params.insert(QStringLiteral(":ck"), *f.warehouse);
     QStringList arms;
     for (const MovementSource& s : kSources) {
@@ -340,10 +335,11 @@ QString slotList(const int (&kinds)[4], int extra = 0) {
 SqlText InOutSumQuery(Engine engine, const MovementFilter& f) {
     const Dialect d(engine);
     SqlText out;
-    out.params = {{QStringLiteral(":d1"), f.from.toString(Qt::ISODate)}, {QStringLiteral(":d2"), f.to.toString(Qt::ISODate)},
-                  {QStringLiteral(":sh"), true}};
-    QString where = QStringLiteral(" AND a.IsSH = :sh AND a.dDate BETWEEN :d1 AND :d2");
-    addProductFilters(f, QStringLiteral("b."), where, out.params);
+    bindPeriod(out, f.from, f.to);
+    QString where;
+    addState(where, out, StateFilter::Audited);
+    where += QStringLiteral(" AND a.dDate BETWEEN :d1 AND :d2");
+    addProductFilters(f, where, out);
     if (f.warehouse) out.params.insert(QStringLiteral(":ck"), *f.warehouse);
     QStringList arms;
     for (const MovementSource& s : kSources) {
