@@ -598,6 +598,32 @@ void initServer(const ServerConfig& server) {
     list.close();
 }
 
+namespace {
+
+// Runs `body` on the server's account-set list, held against every other
+// creator, dropper and clean-up, and cleaned up first (`upgrade`: the list
+// gets its database column first when it lacks one). A database error gives
+// `failure` and the server's message.
+Outcome withHeldServerList(const ServerConfig& server, const QString& connection, bool upgrade, const QString& failure,
+                           const std::function<Outcome(AccountSetList& list)>& body) {
+    try {
+        AccountSetList list = AccountSetList::openServer(server, connection);
+        const Outcome o = [&] {
+            const AccountSetList::Hold lock = list.hold(kListWaitMs);
+            if (!lock.held()) return Outcome::error(kListBusy);
+            if (upgrade && !hasCatalogColumn(list.db())) list.db().execScript(accountListUpgradeStatements(Engine::Postgres));
+            list.recover(lock);
+            return body(list);
+        }();
+        list.close();
+        return o;
+    } catch (const DbError& e) {
+        return Outcome::error(failure + e.message());
+    }
+}
+
+}  // namespace
+
 // The database is made under a generated name, filled, and then listed.
 // Killed before the row is written, the database is unlisted and the next
 // clean-up drops it; the name stays free.
@@ -607,33 +633,21 @@ Outcome createServerAccountSet(const ServerConfig& server, const QString& rawNam
     if (const Outcome problem = serverNameProblem(name); problem.failed()) return problem;
     const QString password = rawPassword.trimmed().isEmpty() ? kDefaultDBPassword : rawPassword.trimmed();
     const QString passwordHash = hashPassword(password);
-    try {
-        AccountSetList list = AccountSetList::openServer(server, QStringLiteral("create-list"));
-        const Database& db = list.db();
-        const Outcome o = [&] {
-            const AccountSetList::Hold lock = list.hold(kListWaitMs);
-            if (!lock.held()) return Outcome::error(kListBusy);
-            if (!hasCatalogColumn(db)) db.execScript(accountListUpgradeStatements(Engine::Postgres));
-            list.recover(lock);
-            if (list.isRegistered(name)) return Outcome::warning(QStringLiteral("该账套已存在，请重新输入。"));
-            inNewServerDatabase(db, [&](const QString& database) {
-                Database set = Database::openPostgres(server, database, QStringLiteral("create-set"));
-                try {
-                    createAccountSet(set);
-                } catch (...) {
-                    set.close();
-                    throw;
-                }
+    return withHeldServerList(server, QStringLiteral("create-list"), true, QStringLiteral("建立账套失败。"), [&](AccountSetList& list) {
+        if (list.isRegistered(name)) return Outcome::warning(QStringLiteral("该账套已存在，请重新输入。"));
+        inNewServerDatabase(list.db(), [&](const QString& database) {
+            Database set = Database::openPostgres(server, database, QStringLiteral("create-set"));
+            try {
+                createAccountSet(set);
+            } catch (...) {
                 set.close();
-                list.insertRow(name, passwordHash, note.trimmed(), database);
-            });
-            return Outcome::info(QStringLiteral("建立账套成功。"));
-        }();
-        list.close();
-        return o;
-    } catch (const DbError& e) {
-        return Outcome::error(QStringLiteral("建立账套失败。") + e.message());
-    }
+                throw;
+            }
+            set.close();
+            list.insertRow(name, passwordHash, note.trimmed(), database);
+        });
+        return Outcome::info(QStringLiteral("建立账套成功。"));
+    });
 }
 
 // A set with a generated database loses its row first (killed then, the
@@ -642,61 +656,40 @@ Outcome createServerAccountSet(const ServerConfig& server, const QString& rawNam
 // (killed then, it is still listed and can be dropped again).
 Outcome dropServerAccountSet(const ServerConfig& server, const QString& rawName) {
     const QString name = rawName.trimmed();
-    try {
-        AccountSetList list = AccountSetList::openServer(server, QStringLiteral("drop-list"));
+    return withHeldServerList(server, QStringLiteral("drop-list"), false, QStringLiteral("删除账套发生错误:"), [&](AccountSetList& list) {
         const Database& db = list.db();
-        const Outcome o = [&] {
-            const AccountSetList::Hold lock = list.hold(kListWaitMs);
-            if (!lock.held()) return Outcome::error(kListBusy);
-            list.recover(lock);
-            const QString database = list.serverDatabaseOf(name);
-            if (database.isEmpty()) return Outcome::warning(QStringLiteral("账套不存在：") + name);
-            const QString deleteRow = QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName");
-            if (isGeneratedServerDatabase(database)) {
-                db.exec(deleteRow, {{QStringLiteral(":sName"), name}});
-                dropServerDatabase(db, database);
-            } else {
-                dropServerDatabase(db, database);
-                db.exec(deleteRow, {{QStringLiteral(":sName"), name}});
-            }
-            return Outcome::info(QStringLiteral("该账套已删除。"));
-        }();
-        list.close();
-        return o;
-    } catch (const DbError& e) {
-        return Outcome::error(QStringLiteral("删除账套发生错误:") + e.message());
-    }
+        const QString database = list.serverDatabaseOf(name);
+        if (database.isEmpty()) return Outcome::warning(QStringLiteral("账套不存在：") + name);
+        const QString deleteRow = QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName");
+        if (isGeneratedServerDatabase(database)) {
+            db.exec(deleteRow, {{QStringLiteral(":sName"), name}});
+            dropServerDatabase(db, database);
+        } else {
+            dropServerDatabase(db, database);
+            db.exec(deleteRow, {{QStringLiteral(":sName"), name}});
+        }
+        return Outcome::info(QStringLiteral("该账套已删除。"));
+    });
 }
 
 Outcome replaceServerAccountSetDatabase(const ServerConfig& server, const QString& rawName,
                                         const std::function<void(const QString&)>& fill) {
     const QString name = rawName.trimmed();
-    try {
-        AccountSetList list = AccountSetList::openServer(server, QStringLiteral("replace-list"));
+    // The list is held throughout: a clean-up would drop the new, not yet listed database.
+    return withHeldServerList(server, QStringLiteral("replace-list"), true, QStringLiteral("恢复账套失败。"), [&](AccountSetList& list) {
         const Database& db = list.db();
-        const Outcome o = [&] {
-            // Held throughout: a clean-up would drop the new, not yet listed database.
-            const AccountSetList::Hold lock = list.hold(kListWaitMs);
-            if (!lock.held()) return Outcome::error(kListBusy);
-            if (!hasCatalogColumn(db)) db.execScript(accountListUpgradeStatements(Engine::Postgres));
-            list.recover(lock);
-            const QString old = list.serverDatabaseOf(name);
-            if (old.isEmpty()) return Outcome::warning(QStringLiteral("账套不存在：") + name);
-            inNewServerDatabase(db, [&](const QString& database) {
-                fill(database);
-                db.exec(QStringLiteral("UPDATE MultiDBTable SET DBCatalog=:db WHERE DBName=:sName"),
-                        {{QStringLiteral(":db"), database}, {QStringLiteral(":sName"), name}});
-            });
-            try {
-                dropServerDatabase(db, old);
-            } catch (const DbError&) {
-                // A generated one is unlisted now and goes with the next clean-up.
-            }
-            return Outcome::info(QStringLiteral("账套已恢复。"));
-        }();
-        list.close();
-        return o;
-    } catch (const DbError& e) {
-        return Outcome::error(QStringLiteral("恢复账套失败。") + e.message());
-    }
+        const QString old = list.serverDatabaseOf(name);
+        if (old.isEmpty()) return Outcome::warning(QStringLiteral("账套不存在：") + name);
+        inNewServerDatabase(db, [&](const QString& database) {
+            fill(database);
+            db.exec(QStringLiteral("UPDATE MultiDBTable SET DBCatalog=:db WHERE DBName=:sName"),
+                    {{QStringLiteral(":db"), database}, {QStringLiteral(":sName"), name}});
+        });
+        try {
+            dropServerDatabase(db, old);
+        } catch (const DbError&) {
+            // A generated one is unlisted now and goes with the next clean-up.
+        }
+        return Outcome::info(QStringLiteral("账套已恢复。"));
+    });
 }
