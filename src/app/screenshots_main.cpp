@@ -53,33 +53,16 @@ void save(QWidget* w, const QString& name) {
     QTextStream(stdout) << name << '\n';
 }
 
-// Runs `action`; every modal window it opens is pictured as `name` (then
-// name-2, …) and closed, so the action returns.
-void withModals(const QString& name, const std::function<void()>& action) {
-    int count = 0;
-    QTimer timer;
-    timer.setInterval(400);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || m->property("jxcPictured").toBool()) return;
-        m->setProperty("jxcPictured", true);
-        timer.stop();
-        save(m, count++ ? QStringLiteral("%1-%2").arg(name).arg(count) : name);
-        m->hide();  // ends a dialog's exec() unanswered, without a closing question
-        timer.start();
-    });
-    timer.start();
-    action();
-    timer.stop();
-}
-
 QAbstractButton* buttonNamed(QWidget* w, const char* objectName) {
     auto* b = w->findChild<QAbstractButton*>(QLatin1String(objectName));
     return b && b->isVisible() && b->isEnabled() ? b : nullptr;
 }
 
-// As withModals, but a window with a button whose text starts with `answer`
-// gets that button clicked after its picture.
+// Runs `action`; every modal window it opens is pictured as `name` (then
+// name-2, …) and closed, so the action returns: a window with a button whose
+// text starts with `answer` gets that button clicked after its picture, any
+// other is hidden (which ends a dialog's exec() unanswered, without a
+// closing question).
 void answerModals(const QString& name, const QString& answer, const std::function<void()>& action) {
     int count = 0;
     QTimer timer;
@@ -91,8 +74,9 @@ void answerModals(const QString& name, const QString& answer, const std::functio
         timer.stop();
         save(m, count++ ? QStringLiteral("%1-%2").arg(name).arg(count) : name);
         QAbstractButton* yes = nullptr;
-        for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->text().startsWith(answer)) yes = b;
+        if (!answer.isEmpty())
+            for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text().startsWith(answer)) yes = b;
         if (yes) yes->click();
         else m->hide();
         timer.start();
@@ -101,6 +85,9 @@ void answerModals(const QString& name, const QString& answer, const std::functio
     action();
     timer.stop();
 }
+
+// Every modal window `action` opens pictured and closed unanswered.
+void withModals(const QString& name, const std::function<void()>& action) { answerModals(name, QString(), action); }
 
 void runMaintenance(TfrmMain& main) {
     auto item = [&](const char* name) { return main.menuItem(QLatin1String(name)); };
