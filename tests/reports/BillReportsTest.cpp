@@ -273,30 +273,12 @@ JXC_INSTANTIATE_ENGINES(BillReportsTest);
 
 // The windows' own flow: filters to options, footer, 查看 by number, the
 // statistics' type switch and the ledger's chart.
-class BillReportWindowsTest : public BillReportsTest {
+class BillReportWindowsTest : public ReportWindowsFixture<BillReportsTest> {
 protected:
-    void SetUp() override {
-        BillReportsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        gMoneyFormat = gPriceFormat = gCountFormat = QStringLiteral("0.00");
-        data.ADOCon = db();
-        dm = &data;
-    }
     void TearDown() override {
         TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, {});
-        dm = nullptr;
-        data.ADOCon = Database();
-        BillReportsTest::TearDown();
+        ReportWindowsFixture::TearDown();
     }
-    template <class W>
-    void january(W& w) {
-        w.dtpBegin->setDate(QDate(2026, 1, 1));
-        w.dtpEnd->setDate(QDate(2026, 1, 31));
-    }
-    QString footer(const DataGrid* g, const char* field) { return g->footerText(g->columnIndex(QString::fromUtf8(field))); }
-    TempHome home;
-    Tdm data;
-    MessageRecorder rec;
 };
 
 TEST_P(BillReportWindowsTest, DetailStatisticsAndLedgerWindows) {

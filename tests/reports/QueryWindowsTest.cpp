@@ -18,32 +18,17 @@
 
 namespace {
 
-class QueryWindowsTest : public ReportsTest {
+class QueryWindowsTest : public ReportWindowsFixture<ReportsTest> {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        gMoneyFormat = gPriceFormat = gCountFormat = QStringLiteral("0.00");
+        ReportWindowsFixture::SetUp();
         gShowZero = gSpState = gShowBlue = gShowGreen = false;
-        data.ADOCon = db();
-        dm = &data;
     }
     void TearDown() override {
         TfrmBaseQueryManager::showReport = saved;
-        dm = nullptr;
-        data.ADOCon = Database();
-        ReportsTest::TearDown();
+        ReportWindowsFixture::TearDown();
     }
-    template <class W>
-    void january(W& w) {
-        w.dtpBegin->setDate(QDate(2026, 1, 1));
-        w.dtpEnd->setDate(QDate(2026, 1, 31));
-    }
-    QString footer(const DataGrid* g, const char* field) { return g->footerText(g->columnIndex(QString::fromUtf8(field))); }
 
-    TempHome home;
-    Tdm data;
-    MessageRecorder rec;
     decltype(TfrmBaseQueryManager::showReport) saved = TfrmBaseQueryManager::showReport;
 };
 

@@ -3,6 +3,10 @@
 // engine, for the report queries and the report windows.
 #include "bills/BillFixture.h"
 #include "reports/QueryReports.h"
+#include "session/Globals.h"
+#include "session/UnitDm.h"
+#include "shell/DataGrid.h"
+#include "shell/Messages.h"
 
 #include <QSqlRecord>
 
@@ -92,3 +96,31 @@ protected:
     QString b0, b1;
 };
 
+// The report windows' tests on top of a report fixture: the account set in
+// `dm`, amounts with two decimals, message boxes recorded, a private home.
+template <class Base>
+class ReportWindowsFixture : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        gMoneyFormat = gPriceFormat = gCountFormat = QStringLiteral("0.00");
+        data.ADOCon = this->db();
+        dm = &data;
+    }
+    void TearDown() override {
+        dm = nullptr;
+        data.ADOCon = Database();
+        Base::TearDown();
+    }
+    template <class W>
+    void january(W& w) {
+        w.dtpBegin->setDate(QDate(2026, 1, 1));
+        w.dtpEnd->setDate(QDate(2026, 1, 31));
+    }
+    QString footer(const DataGrid* g, const char* field) { return g->footerText(g->columnIndex(QString::fromUtf8(field))); }
+
+    TempHome home;
+    Tdm data;
+    MessageRecorder rec;
+};
