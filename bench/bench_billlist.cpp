@@ -13,7 +13,7 @@
 // default 1 000 000), JXC_BENCH_MONTH_BILLS (purchase bills in the month,
 // default 10 000, three lines each).
 #include "BenchFixtures.h"
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "bills/BillLists.h"
 #include "bills/Unit_CKJH.h"
 #include "data/Fixed4.h"

@@ -12,7 +12,7 @@
 // JXC_BENCH_PRODUCTS, JXC_BENCH_PARTNERS, JXC_BENCH_LINES.
 #include "BenchFixtures.h"
 
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "bills/BillStore.h"
 #include "data/DataServices.h"
 #include "data/Schema.h"

@@ -6,7 +6,7 @@
 // SQLite always; PostgreSQL too when JXC_TEST_PG_HOST/PORT/USER/PASSWORD are
 // set (a scratch database is created and dropped).
 #include "BenchFixtures.h"
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "bills/BillStore.h"
 #include "bills/Unit_CKJHBill.h"
 #include "data/Schema.h"

@@ -7,7 +7,7 @@
 // set (a scratch database is created and dropped). Sizes:
 // JXC_BENCH_PRODUCTS, JXC_BENCH_PARTNERS.
 #include "BenchFixtures.h"
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "basedata/Pickers.h"
 #include "basedata/Unit_SelectCustom.h"
 #include "basedata/Unit_SelectSp.h"

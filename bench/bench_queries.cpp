@@ -12,8 +12,8 @@
 // post stock, and every product gets a stock row in each of the two
 // warehouses).
 #include "BenchFixtures.h"
-#include "admin/DemoData.h"
-#include "bills/BillKinds.h"
+#include "cli/DemoData.h"
+#include "data/BillKinds.h"
 #include "data/Fixed4.h"
 #include "data/Schema.h"
 #include "reports/BillReportWindows.h"

@@ -5,7 +5,7 @@
 // a busy one (about 10 000 lines). Each iteration renames the code and the
 // next one renames it back. Sizes: JXC_BENCH_PRODUCTS, JXC_BENCH_LINES.
 #include "BenchFixtures.h"
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "basedata/Products.h"
 #include "data/Schema.h"
 #include "session/Globals.h"

@@ -9,10 +9,10 @@
 // SQLite always; PostgreSQL too when JXC_TEST_PG_HOST/PORT/USER/PASSWORD are
 // set (a scratch database is created and dropped).
 #include "BenchFixtures.h"
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "data/Schema.h"
-#include "reports/ReportData.h"
-#include "reports/ReportKinds.h"
+#include "printing/ReportData.h"
+#include "printing/ReportKinds.h"
 #include "session/Globals.h"
 
 #include <QApplication>

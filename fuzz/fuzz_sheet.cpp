@@ -2,8 +2,8 @@
 // their content, give sheets within the limits or a message; reading never
 // hangs, crashes or unpacks past the bound. The first byte picks the format.
 #include "FuzzCheck.h"
-#include "basedata/SheetReader.h"
-#include "basedata/SheetReaderParts.h"
+#include "sheets/SheetReader.h"
+#include "sheets/SheetReaderParts.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // with a reason and a line), and a template that reads writes back to XML
 // that reads as the same template (the editor saves through writeTemplate).
 #include "FuzzCheck.h"
-#include "reports/ReportTemplate.h"
+#include "printing/ReportTemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,5 +1,5 @@
 // jxc-admin: the command-line tool for program folders, servers and account sets.
-#include "admin/AdminCommands.h"
+#include "cli/AdminCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

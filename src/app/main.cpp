@@ -1,4 +1,4 @@
 // jxc: the purchase, sales and stock program.
-#include "shell/AppStart.h"
+#include "app/AppStart.h"
 
 int main(int argc, char** argv) { return RunProgram(argc, argv); }

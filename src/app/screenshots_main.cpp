@@ -14,11 +14,11 @@
 #include "session/Config.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
-#include "shell/AppStart.h"
-#include "shell/UnitMain.h"
-#include "shell/Unit_Close.h"
-#include "shell/Unit_Login.h"
-#include "shell/Unit_MultiDB.h"
+#include "app/AppStart.h"
+#include "app/UnitMain.h"
+#include "app/Unit_Close.h"
+#include "app/Unit_Login.h"
+#include "app/Unit_MultiDB.h"
 
 #include <QAbstractButton>
 #include <QAction>

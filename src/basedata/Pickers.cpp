@@ -1,6 +1,6 @@
 #include "basedata/Pickers.h"
 
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 
 #include "data/Schema.h"
 

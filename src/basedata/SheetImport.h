@@ -8,7 +8,7 @@
 // why; the import itself stores every row or none, in one transaction.
 //
 // Every cell reaches the database as a bound value; nothing is evaluated.
-#include "basedata/SheetReader.h"
+#include "sheets/SheetReader.h"
 #include "data/Database.h"
 #include "data/Outcome.h"
 

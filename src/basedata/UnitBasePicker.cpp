@@ -4,7 +4,7 @@
 #include "shell/DataGrid.h"
 #include "shell/GridLayout.h"
 #include "shell/Messages.h"
-#include "shell/UnitMain.h"
+#include "app/UnitMain.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "basedata/Unit_PrintBarCode.h"
 
 #include "basedata/Unit_SelectSp.h"
-#include "reports/Unit_Report.h"
+#include "printing/Unit_Report.h"
 #include "session/UnitDm.h"
 #include "shell/Messages.h"
 

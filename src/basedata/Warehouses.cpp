@@ -1,6 +1,6 @@
 #include "basedata/Warehouses.h"
 
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 
 #include "data/SysLog.h"
 #include "data/DataServices.h"

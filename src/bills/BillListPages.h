@@ -1,7 +1,7 @@
 #pragma once
 // The list pages of the bill kinds (stock and money), by kind: what the main menu, the
 // home page and the reminder panel open.
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 // state, one text field), the lines of one bill for the grid under the list,
 // and the periods the list's year and month choices stand for. Everything is
 // read from the kind's row of the kinds table; values are always bound.
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "data/Database.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 // A bill is its header and lines under their stored column names. Amounts
 // and quantities are exact decimal text (Fixed4::toString) once loaded, and
 // are parsed strictly when checked and saved; dates are yyyy-MM-dd text.
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "data/Database.h"
 #include "data/Fixed4.h"
 #include "data/Outcome.h"

@@ -8,7 +8,7 @@
 //   cost-out: N = C − Q; K' = (K×C − A) / N, K, P likewise
 // with C, K the stored count and cost, Q, A, P the line's quantity, amount
 // and price, and one rounding of the exact quotient to 4 places (ties to even).
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "bills/BillStore.h"
 #include "data/Database.h"
 #include "data/Fixed4.h"

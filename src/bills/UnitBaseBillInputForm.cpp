@@ -9,7 +9,7 @@
 #include "basedata/Unit_SelectEmp.h"
 #include "basedata/Unit_SelectSp.h"
 #include "data/DataServices.h"
-#include "reports/Unit_Report.h"
+#include "printing/Unit_Report.h"
 #include "session/Config.h"
 #include "session/Globals.h"
 #include "session/IniFile.h"

@@ -4,7 +4,7 @@
 #include "basedata/Unit_SetCol.h"
 #include "bills/BillLists.h"
 #include "bills/BillStore.h"
-#include "reports/Unit_Report.h"
+#include "printing/Unit_Report.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 #include "shell/DataGrid.h"

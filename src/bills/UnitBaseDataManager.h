@@ -9,7 +9,7 @@
 // kind has none, its "新开单", "修改" and "查看" and their menu entries stay
 // disabled.
 #include "basedata/UnitBaseManagerForm.h"
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 
 #include <functional>
 

@@ -17,7 +17,7 @@
 // and expenses take it off. A payment or receipt settled out of the
 // partner's advance balance (IFYF / IfYS) takes the total off that balance
 // (ZlCustom.YfMoney / YsMoney) instead and leaves the account alone.
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "bills/BillStore.h"
 #include "data/Database.h"
 #include "data/Fixed4.h"

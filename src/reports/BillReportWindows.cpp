@@ -3,12 +3,12 @@
 #include "bills/UnitBaseDataManager.h"
 #include "data/Fixed4.h"
 #include "money/Unit_EditInitMoney.h"
-#include "reports/GridPrint.h"
+#include "printing/GridPrint.h"
 #include "reports/ReportCharts.h"
 #include "shell/GridLayout.h"
-#include "shell/MainCommands.h"
+#include "app/MainCommands.h"
 #include "shell/Messages.h"
-#include "shell/UnitMain.h"
+#include "app/UnitMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // per partner, employee or product, returns in their own columns) and the
 // receivable and payable ledgers and statements. Every filter value and
 // date is bound; totals are exact.
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "reports/StockQueries.h"
 
 namespace reports {

@@ -1,6 +1,6 @@
 #include "reports/QueryReports.h"
 
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "data/Fixed4.h"
 #include "money/BankAccounts.h"
 #include "money/Settlement.h"

@@ -4,7 +4,7 @@
 // has, its columns and footer sums, and the core query it runs. The report
 // windows and 'jxc-admin report' read it, so both run the same query.
 #include "reports/BillReports.h"
-#include "reports/ReportKinds.h"
+#include "printing/ReportKinds.h"
 #include "reports/SalesQueries.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "reports/QueryWindows.h"
 
-#include "bills/BillKinds.h"
+#include "data/BillKinds.h"
 #include "bills/UnitBaseDataManager.h"
 #include "data/ClassTree.h"
 #include "data/Fixed4.h"
@@ -9,8 +9,8 @@
 #include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "shell/UnitMain.h"
-#include "shell/MainCommands.h"
+#include "app/UnitMain.h"
+#include "app/MainCommands.h"
 #include "shell/Unit_Process.h"
 
 #include <QChart>

@@ -6,7 +6,7 @@
 #include "basedata/Unit_SelectEmp.h"
 #include "basedata/Unit_SelectSp.h"
 #include "basedata/Unit_SetCol.h"
-#include "reports/Unit_Report.h"
+#include "printing/Unit_Report.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 #include "shell/GridLayout.h"

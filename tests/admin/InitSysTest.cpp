@@ -1,6 +1,6 @@
 // Data initialisation on both engines: what each choice clears, bills with
 // their lines, and a failing row that leaves its bills whole.
-#include "admin/DemoData.h"
+#include "cli/DemoData.h"
 #include "admin/InitSys.h"
 #include "data/Schema.h"
 #include "support/TestDb.h"

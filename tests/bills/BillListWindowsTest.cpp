@@ -15,7 +15,7 @@
 #include "session/UnitDm.h"
 #include "shell/DataGrid.h"
 #include "shell/Messages.h"
-#include "shell/UnitMain.h"
+#include "app/UnitMain.h"
 
 #include <QAction>
 #include <QCheckBox>

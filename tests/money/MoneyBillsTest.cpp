@@ -5,7 +5,7 @@
 // and random sequences of saves, audits, un-audits and deletes that must
 // keep every settled amount and balance equal to what the audited bills say.
 #include "money/MoneyFixture.h"
-#include "reports/ReportKinds.h"
+#include "printing/ReportKinds.h"
 
 #include <QRandomGenerator>
 

@@ -2,7 +2,7 @@
 // here), rows worked out by hand, on both engines.
 #include "bills/UnitBaseDataManager.h"
 #include "reports/BillReportWindows.h"
-#include "reports/GridPrint.h"
+#include "printing/GridPrint.h"
 #include "reports/ReportFixture.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"

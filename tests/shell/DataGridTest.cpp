@@ -1,6 +1,6 @@
 #include "shell/DataGrid.h"
 #include "shell/GridLayout.h"
-#include "shell/Unit_ShowStockWarning.h"
+#include "app/Unit_ShowStockWarning.h"
 
 #include "data/Schema.h"
 #include "session/Globals.h"

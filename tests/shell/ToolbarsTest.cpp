@@ -9,7 +9,7 @@
 #include "data/Schema.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
-#include "shell/AppStart.h"
+#include "app/AppStart.h"
 #include "shell/Messages.h"
 #include "support/TestDb.h"
 

@@ -1,0 +1,36 @@
+#pragma once
+// What windows open, by name. A window registers what it opens under the
+// main menu's module name ("mmCKJH", "mmViewStock") or a window class
+// ("TfrmCKJHBill"); a window that opens another asks here by that name and
+// never includes the other subsystem's header. The main window (app/) binds
+// its menu items to the names registered here and hosts the pages.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace commands {
+
+using MakePage = std::function<QWidget*()>;
+using Action = std::function<void(QWidget* parent)>;
+
+// A page of the main window's tab strip, keyed by its window class.
+void registerPage(const QString& name, const QString& key, MakePage make);
+// Anything else a name runs: a dialog, a flow.
+void registerAction(const QString& name, Action run);
+void unregister(const QString& name);
+
+bool has(const QString& name);
+QStringList names();  // every registered name, sorted
+// Runs the command registered under `name` (names are matched without regard
+// to case); false when none is.
+bool run(const QString& name, QWidget* parent = nullptr);
+
+// Where pages open: the main window installs itself; without a host a page
+// opens as a window of its own.
+using PageHost = std::function<QWidget*(const QString& key, const MakePage& make)>;
+void setPageHost(PageHost host);
+
+}  // namespace commands
