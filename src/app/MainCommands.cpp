@@ -34,8 +34,8 @@
 #include "money/Unit_YsMoney.h"
 #include "money/Unit_YsYfMoney.h"
 #include "money/Unit_ZlBank.h"
-#include "reports/BillReportWindows.h"
-#include "reports/QueryWindows.h"
+#include "reports/ReportWindows.h"
+#include "shell/CommandRegistry.h"
 #include "basedata/Unit_KgPinPaiColor.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
@@ -82,6 +82,11 @@ static void ConnectWindows(const Database& db) {
 
 void BindMainCommands(TfrmMain& main, const Database& db) {
     ConnectWindows(db);
+    commands::setPageHost([&main](const QString& key, const commands::MakePage& make) { return main.ShowMPIForm(key, make); });
+    RegisterReportWindows();
+    // Every menu item some window registered a command for.
+    for (const QString& name : commands::names())
+        BindMainCommand(main, name, [&main, name] { commands::run(name, &main); });
     QWidget* parent = &main;
     const Database* d = &db;
     BindMainCommand(main, QStringLiteral("mmSysSet"), [d, parent] { TfrmSysSet::Execute(*d, parent); });
@@ -126,8 +131,6 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     BindMainCommand(main, QStringLiteral("mmBank"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmZlBank"), [] { return new TfrmZlBank; });
     });
-    BindReportCommands(main);
-    BindBillReportCommands(main);
     BindMainCommand(main, QStringLiteral("mmBankView"), [&main] {
         main.ShowMPIForm(QStringLiteral("TfrmViewBankMoney"), [] { return new TfrmViewBankMoney; });
     });

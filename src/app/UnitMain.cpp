@@ -1,4 +1,5 @@
 #include "app/UnitMain.h"
+#include "shell/CommandRegistry.h"
 
 #include "data/Database.h"
 #include "data/DataServices.h"
@@ -142,7 +143,10 @@ TfrmMain::TfrmMain(const Database& db, QWidget* parent) : QMainWindow(parent), d
 }
 
 TfrmMain::~TfrmMain() {
-    if (frmMain == this) frmMain = nullptr;
+    if (frmMain == this) {
+        frmMain = nullptr;
+        commands::setPageHost({});
+    }
     if (MainWindow() == this) SetMainWindow(nullptr);
 }
 

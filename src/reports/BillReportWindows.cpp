@@ -6,9 +6,7 @@
 #include "printing/GridPrint.h"
 #include "reports/ReportCharts.h"
 #include "shell/GridLayout.h"
-#include "app/MainCommands.h"
 #include "shell/Messages.h"
-#include "app/UnitMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,36 +266,3 @@ ReportOptions TfrmYsYfReport::Options() const {
 void TfrmYsYfReport::ViewRecord() { viewByNumber(db(), DBGrid->value(QStringLiteral("单据编号")).toString(), this); }
 
 void TfrmYsYfReport::PrintRecord() { PrintRows(dtpBegin->date(), dtpEnd->date()); }
-
-// ---------------------------------------------------------------- menu
-
-void BindBillReportCommands(TfrmMain& main) {
-    const std::pair<QString, std::function<QWidget*()>> windows[] = {
-        {QStringLiteral("CKJHDetail"), [] { return new TfrmCKJHDetail; }},
-        {QStringLiteral("CKTHDetail"), [] { return new TfrmCKTHDetail; }},
-        {QStringLiteral("SXCHDetail"), [] { return new TfrmSXCHDetail; }},
-        {QStringLiteral("SXTHDetail"), [] { return new TfrmSXTHDetail; }},
-        {QStringLiteral("SpRKDetail"), [] { return new TfrmSpRKDetail; }},
-        {QStringLiteral("SPCKDetail"), [] { return new TfrmSPCKDetail; }},
-        {QStringLiteral("KCPDDetail"), [] { return new TfrmKCPDDetail; }},
-        {QStringLiteral("SRDJDetail"), [] { return new TfrmSRDJDetail; }},
-        {QStringLiteral("ZCDJDetail"), [] { return new TfrmZCDJDetail; }},
-        {QStringLiteral("SXSKDetail"), [] { return new TfrmSXSKDetail; }},
-        {QStringLiteral("JHFKDetail"), [] { return new TfrmJHFKDetail; }},
-        {QStringLiteral("CKDBDetail"), [] { return new TfrmCKDBDetail; }},
-        {QStringLiteral("CKJHCount"), [] { return new TfrmCKJHCount; }},
-        {QStringLiteral("SXCHCount"), [] { return new TfrmSXCHCount; }},
-        {QStringLiteral("SPRKCount"), [] { return new TfrmSPRKCount; }},
-        {QStringLiteral("SPCKCount"), [] { return new TfrmSPCKCount; }},
-        {QStringLiteral("JHFKCount"), [] { return new TfrmJHFKCount; }},
-        {QStringLiteral("SXSKCount"), [] { return new TfrmSXSKCount; }},
-        {QStringLiteral("YsSum"), [] { return new TfrmYsSum; }},
-        {QStringLiteral("YfSum"), [] { return new TfrmYfSum; }},
-        {QStringLiteral("YsGetCount"), [] { return new TfrmYsGetCount; }},
-        {QStringLiteral("YfPayCount"), [] { return new TfrmYfPayCount; }},
-    };
-    for (const auto& [kind, make] : windows) {
-        const QueryReport& r = *queryReportByKind(kind);
-        BindMainCommand(main, r.module, [&main, key = QStringLiteral("Tfrm") + kind, make = make] { main.ShowMPIForm(key, make); });
-    }
-}

@@ -169,5 +169,3 @@ public:
 };
 
 // Binds these windows to their menu items.
-class TfrmMain;
-void BindBillReportCommands(TfrmMain& main);

@@ -9,8 +9,6 @@
 #include "session/Globals.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
-#include "app/UnitMain.h"
-#include "app/MainCommands.h"
 #include "shell/Unit_Process.h"
 
 #include <QChart>
@@ -478,28 +476,4 @@ QWidget* NewMonthSalesCurve(const Database& db, const QDate& today, QWidget* par
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(240);
     return view;
-}
-
-// ---------------------------------------------------------------- menu
-
-void BindReportCommands(TfrmMain& main) {
-    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
-        {"ViewStock", [] { return new TfrmViewStock; }},
-        {"InOutDetail", [] { return new TfrmInOutDetail; }},
-        {"InOutSum", [] { return new TfrmInOutSum; }},
-        {"DaySale", [] { return new TfrmDaySale; }},
-        {"MonthSale", [] { return new TfrmMonthSale; }},
-        {"YearSale", [] { return new TfrmYearSale; }},
-        {"CustomSale", [] { return new TfrmCustomSale; }},
-        {"CountSpCos", [] { return new TfrmCountSpCos; }},
-        {"CountCustomCos", [] { return new TfrmCountCustomCos; }},
-        {"CountEmpCos", [] { return new TfrmCountEmpCos; }},
-        {"BankDetail", [] { return new TfrmBankDetail; }},
-    };
-    for (const auto& [kind, make] : windows) {
-        const QueryReport& r = reportOf(kind);
-        BindMainCommand(main, r.module, [&main, key = QStringLiteral("Tfrm") + QLatin1String(kind), make = make] {
-            main.ShowMPIForm(key, make);
-        });
-    }
 }

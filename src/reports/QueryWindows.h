@@ -133,5 +133,3 @@ public:
 QWidget* NewMonthSalesCurve(const Database& db, const QDate& today, QWidget* parent = nullptr);
 
 // Binds the report windows to their menu items.
-class TfrmMain;
-void BindReportCommands(TfrmMain& main);
