@@ -18,6 +18,11 @@ std::map<QString, Entry>& table() {
     return t;
 }
 
+std::map<QString, Opener>& openers() {
+    static std::map<QString, Opener> o;
+    return o;
+}
+
 PageHost& host() {
     static PageHost h;
     return h;
@@ -59,6 +64,15 @@ bool run(const QString& name, QWidget* parent) {
         w->show();
     }
     return true;
+}
+
+void registerOpener(const QString& name, Opener open) { openers()[name.toUpper()] = std::move(open); }
+
+bool open(const QString& name, QWidget* parent, const QVariantMap& args) {
+    const auto it = openers().find(name.toUpper());
+    if (it == openers().end()) return false;
+    const Opener o = it->second;
+    return o(parent, args);
 }
 
 void setPageHost(PageHost h) { host() = std::move(h); }

@@ -6,6 +6,7 @@
 // its menu items to the names registered here and hosts the pages.
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -27,6 +28,13 @@ QStringList names();  // every registered name, sorted
 // Runs the command registered under `name` (names are matched without regard
 // to case); false when none is.
 bool run(const QString& name, QWidget* parent = nullptr);
+
+// Windows that open on a record, with what names it ("ViewBill" with
+// {"code": a bill number} opens any bill read-only). False when none is
+// registered or the record was not found.
+using Opener = std::function<bool(QWidget* parent, const QVariantMap& args)>;
+void registerOpener(const QString& name, Opener open);
+bool open(const QString& name, QWidget* parent, const QVariantMap& args);
 
 // Where pages open: the main window installs itself; without a host a page
 // opens as a window of its own.
