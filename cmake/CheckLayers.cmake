@@ -1,68 +1,120 @@
-# Checks that the floors of src/ point one way (run by ctest as LayerIncludes):
-#   - a jxc_core file includes no header of a window (a jxc_ui source's header,
-#     or any header of shell/, which holds windows only);
-#   - data/ includes only data/; session/ includes only data/ and session/.
+# Checks that the floors of src/ point one way (run by ctest as LayerIncludes).
+# Every include of a file of src/ is held against these rules; a breach names
+# the rule it breaks:
+#   core-floors   a core file includes only from its own folder or a lower core
+#                 floor: data < session < sheets, printing < basedata, admin <
+#                 bills < money < reports < cli (folders on one floor do not
+#                 include each other)
+#   core-no-ui    a core file includes no window header
+#   core-globals  no core file outside session/ includes session/Globals.h (the
+#                 core takes a Session value)
+#   shell-toolkit shell/ (the window toolkit) includes no window outside shell/
+#                 and no core above session/
+#   ui-floors     a subsystem's windows include windows of shell/, of their own
+#                 folder or of a lower floor, and core of their floor or below
+#   app-top       nothing includes app/ (the composition root) but app/
+# Files: the core is the jxc_core sources with their headers; every other file
+# of src/ is a window (a header without a source counts as a window in shell/
+# and app/ or when it is named Unit…/Tfrm…, else as core).
 # Called with -DSRC=<src folder> -DLISTS=<file with the two source lists>.
 cmake_minimum_required(VERSION 3.25)
 include(${LISTS})  # sets CORE_SOURCES and UI_SOURCES (absolute paths)
 
-set(ui_headers "")
-foreach(f IN LISTS UI_SOURCES)
-  if(NOT f MATCHES "^${SRC}/")
-    continue()
+set(rank_data 0)
+set(rank_session 1)
+set(rank_sheets 2)
+set(rank_printing 2)
+set(rank_basedata 3)
+set(rank_admin 3)
+set(rank_bills 4)
+set(rank_money 5)
+set(rank_reports 6)
+set(rank_cli 7)
+set(rank_shell 1)   # the toolkit sits right above the session core
+set(rank_app 99)
+
+set(core_files "")
+foreach(f IN LISTS CORE_SOURCES)
+  if(f MATCHES "^${SRC}/")
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    list(APPEND core_files ${rel})
+    string(REGEX REPLACE "\\.cpp$" ".h" h ${rel})
+    list(APPEND core_files ${h})
   endif()
-  file(RELATIVE_PATH rel ${SRC} ${f})
-  string(REGEX REPLACE "\\.cpp$" ".h" h ${rel})
-  list(APPEND ui_headers ${h})
 endforeach()
-file(GLOB shell_headers RELATIVE ${SRC} ${SRC}/shell/*.h)
-list(APPEND ui_headers ${shell_headers})
+set(ui_files "")
+foreach(f IN LISTS UI_SOURCES)
+  if(f MATCHES "^${SRC}/")
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    list(APPEND ui_files ${rel})
+    string(REGEX REPLACE "\\.cpp$" ".h" h ${rel})
+    list(APPEND ui_files ${h})
+  endif()
+endforeach()
+
+# kind_of(<path relative to src> <out var>): core or ui
+function(kind_of rel out)
+  if(rel IN_LIST core_files)
+    set(${out} core PARENT_SCOPE)
+  elseif(rel IN_LIST ui_files OR rel MATCHES "^(shell|app)/" OR rel MATCHES "/(Unit|Tfrm)[^/]*$")
+    set(${out} ui PARENT_SCOPE)
+  else()
+    set(${out} core PARENT_SCOPE)
+  endif()
+endfunction()
 
 set(failures "")
-macro(check_file path)
-  file(RELATIVE_PATH rel ${SRC} ${path})
+set(checked 0)
+file(GLOB all_files RELATIVE ${SRC} ${SRC}/*/*.h ${SRC}/*/*.cpp)
+foreach(rel IN LISTS all_files)
   string(REGEX MATCH "^[^/]+" floor ${rel})
-  file(STRINGS ${path} lines REGEX "^#include \"")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inc "${line}")
-    string(REGEX MATCH "^[^/]+" target_floor "${inc}")
-    if(target_floor MATCHES "^\\." OR NOT IS_DIRECTORY ${SRC}/${target_floor} OR NOT inc MATCHES "/")  # not a file of src/
-      continue()
-    endif()
-    if(core_file AND inc IN_LIST ui_headers)
-      list(APPEND failures "${rel} (core) includes the window header ${inc}")
-    endif()
-    if(floor STREQUAL "data" AND NOT target_floor STREQUAL "data")
-      list(APPEND failures "${rel} (data/) includes ${inc} from above")
-    endif()
-    if(floor STREQUAL "session" AND NOT target_floor MATCHES "^(data|session)$")
-      list(APPEND failures "${rel} (session/) includes ${inc} from above")
-    endif()
-  endforeach()
-endmacro()
-
-set(core_file TRUE)
-foreach(f IN LISTS CORE_SOURCES)
-  if(NOT f MATCHES "^${SRC}/")  # generated files of the build
+  if(NOT DEFINED rank_${floor})
+    list(APPEND failures "${rel}: the folder ${floor}/ has no floor in cmake/CheckLayers.cmake")
     continue()
   endif()
-  check_file(${f})
-  string(REGEX REPLACE "\\.cpp$" ".h" h ${f})
-  if(EXISTS ${h})
-    check_file(${h})
-  endif()
-endforeach()
-set(core_file FALSE)
-file(GLOB floor_files ${SRC}/data/* ${SRC}/session/*)
-foreach(f IN LISTS floor_files)
-  if(f MATCHES "\\.(h|cpp)$")
-    check_file(${f})
-  endif()
+  kind_of(${rel} kind)
+  file(STRINGS ${SRC}/${rel} lines REGEX "^#include \"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inc "${line}")
+    if(NOT inc MATCHES "^[^./][^/]*/" OR NOT EXISTS ${SRC}/${inc})  # not a file of src/
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    string(REGEX MATCH "^[^/]+" target ${inc})
+    kind_of(${inc} target_kind)
+    set(r ${rank_${floor}})
+    set(tr ${rank_${target}})
+    set(rule "")
+    if(target STREQUAL "app")
+      if(NOT floor STREQUAL "app")
+        set(rule "app-top")
+      endif()
+    elseif(kind STREQUAL "core")
+      if(target_kind STREQUAL "ui")
+        set(rule "core-no-ui")
+      elseif(inc STREQUAL "session/Globals.h" AND NOT floor STREQUAL "session")
+        set(rule "core-globals")
+      elseif(NOT target STREQUAL floor AND NOT tr LESS r)
+        set(rule "core-floors")
+      endif()
+    elseif(floor STREQUAL "shell")
+      if(NOT target STREQUAL "shell" AND (target_kind STREQUAL "ui" OR tr GREATER 1))
+        set(rule "shell-toolkit")
+      endif()
+    elseif(NOT floor STREQUAL "app" AND NOT target STREQUAL floor AND NOT target STREQUAL "shell"
+           AND NOT tr LESS r)
+      set(rule "ui-floors")
+    endif()
+    if(rule)
+      list(APPEND failures "${rel} includes ${inc} [${rule}]")
+    endif()
+  endforeach()
 endforeach()
 
 if(failures)
   list(REMOVE_DUPLICATES failures)
+  list(LENGTH failures n)
   string(REPLACE ";" "\n  " text "${failures}")
-  message(FATAL_ERROR "Includes against the floors:\n  ${text}")
+  message(FATAL_ERROR "${n} includes against the floors (rules in cmake/CheckLayers.cmake):\n  ${text}")
 endif()
-message(STATUS "floors point one way")
+message(STATUS "floors point one way (${checked} includes checked)")
