@@ -1,9 +1,12 @@
 // The bill reports against the report fixture (and a few money bills added
 // here), rows worked out by hand, on both engines.
+#include "app/ViewBill.h"
 #include "bills/UnitBaseDataManager.h"
-#include "reports/BillReportWindows.h"
 #include "printing/GridPrint.h"
 #include "reports/ReportFixture.h"
+#include "reports/Unit_CKJHCount.h"
+#include "reports/Unit_SXCHDetail.h"
+#include "reports/Unit_YsSum.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 #include "shell/Messages.h"
@@ -275,6 +278,10 @@ JXC_INSTANTIATE_ENGINES(BillReportsTest);
 // statistics' type switch and the ledger's chart.
 class BillReportWindowsTest : public ReportWindowsFixture<BillReportsTest> {
 protected:
+    void SetUp() override {
+        ReportWindowsFixture::SetUp();
+        RegisterViewBill();
+    }
     void TearDown() override {
         TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, {});
         ReportWindowsFixture::TearDown();
