@@ -16,8 +16,11 @@
 #include "data/BillKinds.h"
 #include "data/Fixed4.h"
 #include "data/Schema.h"
-#include "reports/BillReportWindows.h"
-#include "reports/QueryWindows.h"
+#include "reports/Unit_MonthSale.h"
+#include "reports/Unit_SXCHDetail.h"
+#include "reports/Unit_SXSKCount.h"
+#include "reports/Unit_ViewStock.h"
+#include "reports/Unit_YsGetCount.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 

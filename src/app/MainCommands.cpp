@@ -42,6 +42,7 @@
 #include "app/Unit_About.h"
 #include "app/Unit_NetConfig.h"
 #include "app/UnitMain.h"
+#include "app/ViewBill.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -84,6 +85,7 @@ void BindMainCommands(TfrmMain& main, const Database& db) {
     ConnectWindows(db);
     commands::setPageHost([&main](const QString& key, const commands::MakePage& make) { return main.ShowMPIForm(key, make); });
     RegisterReportWindows();
+    RegisterViewBill();
     // Every menu item some window registered a command for.
     for (const QString& name : commands::names())
         BindMainCommand(main, name, [&main, name] { commands::run(name, &main); });

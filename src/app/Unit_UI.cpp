@@ -1,5 +1,5 @@
 #include "app/Unit_UI.h"
-#include "reports/QueryWindows.h"
+#include "reports/ReportCharts.h"
 #include "session/UnitDm.h"
 
 #include "shell/Messages.h"

@@ -363,4 +363,23 @@ QList<QVariantMap> ReportRows(const Database& db, const SqlText& sql) {
     return rows;
 }
 
+QStringList FeeItemNames(const Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT FeeName FROM ZlFeeClass ORDER BY ID"));
+    QStringList out;
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QList<std::pair<QDate, Fixed4>> DailySales(const Database& db, const QDate& from, const QDate& to) {
+    const SqlText q = DailySalesQuery(db.engine(), from, to);
+    QSqlQuery r = db.exec(q.sql, q.params);
+    QList<std::pair<QDate, Fixed4>> out;
+    while (r.next()) {
+        const QVariant d = r.value(0);
+        const QDate day = d.typeId() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString().left(10), Qt::ISODate);
+        if (day.isValid()) out.append({day, Fixed4::fromVariant(r.value(1)).value_or(Fixed4())});
+    }
+    return out;
+}
+
 }  // namespace reports

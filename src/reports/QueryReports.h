@@ -3,11 +3,13 @@
 // name without "Tfrm"), caption, print kind, the filter options its window
 // has, its columns and footer sums, and the core query it runs. The report
 // windows and 'jxc-admin report' read it, so both run the same query.
+#include "data/Fixed4.h"
 #include "reports/BillReports.h"
 #include "printing/ReportKinds.h"
 #include "reports/SalesQueries.h"
 
 #include <functional>
+#include <utility>
 
 namespace reports {
 
@@ -84,5 +86,13 @@ int WriteReportCsv(const Database& db, const QueryReport& report, const SqlText&
 int WriteReportXlsx(const Database& db, const QueryReport& report, const SqlText& sql, const QString& file);
 // The rows as a template sees them ("从表"; the first row is "主表").
 QList<QVariantMap> ReportRows(const Database& db, const SqlText& sql);
+
+// The fee items (费用项目) the detail reports filter by, in the order they
+// were entered. Throws DbError.
+QStringList FeeItemNames(const Database& db);
+
+// The sales amount of each day of a period that has sales (DailySalesQuery),
+// by day. Throws DbError.
+QList<std::pair<QDate, Fixed4>> DailySales(const Database& db, const QDate& from, const QDate& to);
 
 }  // namespace reports

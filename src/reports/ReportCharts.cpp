@@ -1,13 +1,18 @@
 #include "reports/ReportCharts.h"
 
+#include "data/Fixed4.h"
+#include "reports/QueryReports.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLineSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <map>
 
 QWidget* BarChartView(const QString& title, const QString& setName, const QList<std::pair<QString, double>>& bars,
                       int labelAngle, const QString& objectName) {
@@ -44,5 +49,42 @@ QWidget* BarChartView(const QString& title, const QString& setName, const QList<
     auto* view = new QChartView(chart);
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+QWidget* NewMonthSalesCurve(const Database& db, const QDate& today, QWidget* parent) {
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    std::map<int, Fixed4> byDay;
+    try {
+        for (const auto& [day, amount] : reports::DailySales(db, first, last)) byDay[day.day()] = amount;
+    } catch (const DbError&) {
+        return nullptr;
+    }
+    auto* series = new QLineSeries;
+    double hi = 0;
+    for (int d = 1; d <= last.day(); ++d) {
+        const double v = byDay.count(d) ? byDay[d].toDouble() : 0.0;
+        series->append(d, v);
+        hi = std::max(hi, v);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setTitle(QStringLiteral("本月销售曲线（%1）").arg(first.toString(QStringLiteral("yyyy-MM"))));
+    auto* x = new QValueAxis;
+    x->setRange(1, last.day());
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setTickCount(std::min(last.day(), 11));
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, hi > 0 ? hi * 1.1 : 1);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(QStringLiteral("chartMonthSales"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(240);
     return view;
 }

@@ -1,16 +1,22 @@
 // The bill reports against the report fixture (and a few money bills added
 // here), rows worked out by hand, on both engines.
+#include "app/ViewBill.h"
 #include "bills/UnitBaseDataManager.h"
-#include "reports/BillReportWindows.h"
+#include "money/Unit_EditInitMoney.h"
 #include "printing/GridPrint.h"
 #include "reports/ReportFixture.h"
+#include "reports/Unit_CKJHCount.h"
+#include "reports/Unit_SXCHDetail.h"
+#include "reports/Unit_YsSum.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
+#include "shell/CommandRegistry.h"
 #include "shell/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
@@ -275,6 +281,10 @@ JXC_INSTANTIATE_ENGINES(BillReportsTest);
 // statistics' type switch and the ledger's chart.
 class BillReportWindowsTest : public ReportWindowsFixture<BillReportsTest> {
 protected:
+    void SetUp() override {
+        ReportWindowsFixture::SetUp();
+        RegisterViewBill();
+    }
     void TearDown() override {
         TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, {});
         ReportWindowsFixture::TearDown();
@@ -345,6 +355,44 @@ TEST_P(BillReportWindowsTest, DetailStatisticsAndLedgerWindows) {
     QCoreApplication::processEvents();
     ASSERT_NE(y.chartBox, nullptr);
     EXPECT_EQ(y.chartBox->objectName(), QStringLiteral("chartAgeing"));
+}
+
+// "ViewBill", what 查看 of a detail report or statement row runs: a bill in
+// its kind's window, read-only; an opening balance in its own window, filled
+// from the stored record; nothing for a number of no kind or one not stored.
+TEST_P(BillReportWindowsTest, ViewBillOpensBillsAndOpeningBalances) {
+    opening("YF.1", 2, "2026-01-25", "K00001", "99.5", "0", true);
+    QStringList opened;
+    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, [&](const BillKind&, int mode, const QString& code, QWidget*) {
+        opened << QString::number(mode) + u' ' + code;
+        return true;
+    });
+    const auto savedRunner = TfrmBaseInput::modalRunner;
+    TfrmBaseInput::modalRunner = [&](TfrmBaseInput* w) {
+        auto* d = qobject_cast<TfrmEditInitMoney*>(w);
+        opened << (d ? QStringList{d->windowTitle(), d->edtCode->text(), d->edtCustomName->text(), d->edtEmp->text(),
+                                   d->edtMoney->text(), d->dDate->date().toString(Qt::ISODate)}
+                             .join(u'|')
+                     : QStringLiteral("another window"));
+        return 0;
+    };
+    const struct {
+        const char* code;
+        bool opens;
+        const char* shown;
+    } cases[] = {
+        {"SX.20260101-0001 ", true, "2 SX.20260101-0001"},
+        {"YF.1", true, "查看记录|YF.1|K00001)K00001|王五|99.5|2026-01-25"},
+        {"YS.9", false, nullptr},
+        {"ZZ.1", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        EXPECT_EQ(commands::open(QStringLiteral("ViewBill"), nullptr, {{QStringLiteral("code"), QString::fromUtf8(c.code)}}), c.opens)
+            << c.code;
+        EXPECT_EQ(opened, c.shown ? QStringList{QString::fromUtf8(c.shown)} : QStringList{}) << c.code;
+    }
+    TfrmBaseInput::modalRunner = savedRunner;
 }
 
 JXC_INSTANTIATE_ENGINES(BillReportWindowsTest);

@@ -102,6 +102,24 @@ TEST_P(ReportsTest, SalesPeriodsGroupMonthsWithTheirYear) {
     }
 }
 
+// What the windows read besides report rows: the home page's sales per day
+// (bills of any state, returns not deducted) and the detail reports' fee
+// items in the order they were entered.
+TEST_P(ReportsTest, DailySalesAndFeeItems) {
+    QStringList days;
+    for (const auto& [day, amount] : DailySales(db(), QDate(2026, 1, 1), QDate(2026, 1, 31)))
+        days << day.toString(Qt::ISODate) + u'|' + amount.toString();
+    EXPECT_EQ(days, (QStringList{"2026-01-01|30.1", "2026-01-31|24"}));
+    EXPECT_TRUE(DailySales(db(), QDate(2020, 1, 1), QDate(2020, 1, 31)).isEmpty());
+
+    QStringList fees = FeeItemNames(db());
+    for (const char* name : {"运费", "包装费", "装卸费"}) {
+        db().exec(QStringLiteral("INSERT INTO ZlFeeClass (FeeName) VALUES (:n)"), {{QStringLiteral(":n"), QString::fromUtf8(name)}});
+        fees << QString::fromUtf8(name);
+    }
+    EXPECT_EQ(FeeItemNames(db()), fees);
+}
+
 TEST_P(ReportsTest, CustomerRankingSplitsByAuditState) {
     const SalesFilter jan = sales(QDate(2026, 1, 1), QDate(2026, 1, 31));
     const QStringList f = {"客户简码", "客户名称", "审核状态", "销售量", "销售额"};

@@ -2,8 +2,11 @@
 // hand to the core, the footer, the print hand-over, the chart, the summary
 // that waits for 生成报表, the stock view's colours and refusals. The rows
 // themselves are tested with the core queries.
-#include "reports/QueryWindows.h"
 #include "reports/ReportFixture.h"
+#include "reports/Unit_DaySale.h"
+#include "reports/Unit_InOutDetail.h"
+#include "reports/Unit_InOutSum.h"
+#include "reports/Unit_ViewStock.h"
 #include "session/Globals.h"
 #include "session/UnitDm.h"
 #include "shell/Messages.h"

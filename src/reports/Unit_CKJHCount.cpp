@@ -1,0 +1,3 @@
+#include "reports/Unit_CKJHCount.h"
+
+TfrmCKJHCount::TfrmCKJHCount(QWidget* parent) : TfrmBillCount(reports::StatKind::Purchase, parent) {}

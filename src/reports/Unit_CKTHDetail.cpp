@@ -1,0 +1,3 @@
+#include "reports/Unit_CKTHDetail.h"
+
+TfrmCKTHDetail::TfrmCKTHDetail(QWidget* parent) : TfrmBillDetail(BillKindId::CKTH, parent) {}

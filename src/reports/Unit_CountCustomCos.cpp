@@ -1,0 +1,3 @@
+#include "reports/Unit_CountCustomCos.h"
+
+TfrmCountCustomCos::TfrmCountCustomCos(QWidget* parent) : TfrmCountCos(QStringLiteral("CountCustomCos"), parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_CountEmpCos.h"
+
+TfrmCountEmpCos::TfrmCountEmpCos(QWidget* parent) : TfrmCountCos(QStringLiteral("CountEmpCos"), parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_CountSpCos.h"
+
+TfrmCountSpCos::TfrmCountSpCos(QWidget* parent) : TfrmCountCos(QStringLiteral("CountSpCos"), parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_JHFKCount.h"
+
+TfrmJHFKCount::TfrmJHFKCount(QWidget* parent) : TfrmBillCount(reports::StatKind::Payment, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_JHFKDetail.h"
+
+TfrmJHFKDetail::TfrmJHFKDetail(QWidget* parent) : TfrmBillDetail(BillKindId::JHFK, parent) {}

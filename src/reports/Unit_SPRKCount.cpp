@@ -1,0 +1,3 @@
+#include "reports/Unit_SPRKCount.h"
+
+TfrmSPRKCount::TfrmSPRKCount(QWidget* parent) : TfrmBillCount(reports::StatKind::StockIn, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_SRDJDetail.h"
+
+TfrmSRDJDetail::TfrmSRDJDetail(QWidget* parent) : TfrmBillDetail(BillKindId::SRDJ, parent) {}

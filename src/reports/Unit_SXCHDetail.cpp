@@ -1,0 +1,3 @@
+#include "reports/Unit_SXCHDetail.h"
+
+TfrmSXCHDetail::TfrmSXCHDetail(QWidget* parent) : TfrmBillDetail(BillKindId::SXCH, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_SXSKCount.h"
+
+TfrmSXSKCount::TfrmSXSKCount(QWidget* parent) : TfrmBillCount(reports::StatKind::Receipt, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_SXSKDetail.h"
+
+TfrmSXSKDetail::TfrmSXSKDetail(QWidget* parent) : TfrmBillDetail(BillKindId::SXSK, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_SXTHDetail.h"
+
+TfrmSXTHDetail::TfrmSXTHDetail(QWidget* parent) : TfrmBillDetail(BillKindId::SXTH, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_YfSum.h"
+
+TfrmYfSum::TfrmYfSum(QWidget* parent) : TfrmYsYfReport(QStringLiteral("YfSum"), false, false, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_YsGetCount.h"
+
+TfrmYsGetCount::TfrmYsGetCount(QWidget* parent) : TfrmYsYfReport(QStringLiteral("YsGetCount"), true, true, parent) {}

@@ -1,0 +1,3 @@
+#include "reports/Unit_YsSum.h"
+
+TfrmYsSum::TfrmYsSum(QWidget* parent) : TfrmYsYfReport(QStringLiteral("YsSum"), true, false, parent) {}
