@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/DataServices.h"
 #include "data/Common.h"
+#include "data/ModuleCatalogue.h"
 #include "session/Config.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
@@ -30,62 +31,6 @@
 
 namespace {
 
-struct MenuEntry {
-    const char* name;  // nullptr: separator
-    const char* caption;
-};
-
-struct TopMenu {
-    const char* caption;
-    std::vector<MenuEntry> items;
-};
-
-const MenuEntry sep{nullptr, nullptr};
-
-const std::vector<TopMenu>& mainMenu() {
-    static const std::vector<TopMenu> menu = {
-        {"系统管理",
-         {{"mmSysSet", "系统参数设置"}, {"mmNetConn", "服务器连接设置"}, sep, {"mmOperMan", "系统操作员管理"},
-          {"mmModWen", "修改密码提示问题"}, {"mmModPas", "修改我的登陆密码"}, sep, {"mmBackup", "备份当前账套数据"},
-          {"mmRest", "恢复旧的账套数据"}, {"mmReBuildData", "压缩整理当前账套"}, {"mmSQL", "SQL脚本维护工具"},
-          {"mmLog", "系统操作日志跟踪"}, sep, {"mmClean", "系统状态初始化管理"}, {"mmClose", "关闭打开的所有页面"}, sep,
-          {"N9", "重启软件"}, {"mmLock", "锁定系统"}, {"mmOut", "退出系统"}}},
-        {"基础资料",
-         {{"mmCustom", "客户供应商管理"}, {"mmEmp", "公司职员管理"}, {"mmSpInfo", "商品资料管理"}, sep,
-          {"mmPinPai", "商品品牌管理"}, {"mmkg", "规格型号管理"}, {"mmDW", "计量单位管理"}, {"mmColor", "商品颜色管理"}, sep,
-          {"mmCkInfo", "存货仓库管理"}, {"mmFeeClass", "费用类型管理"}, {"mmBank", "结算帐户管理"},
-          {"mmMoneyType", "结算方式管理"}}},
-        {"进销管理",
-         {{"mmCKJH", "采购入库单管理"}, {"mmCKTH", "采购退货单管理"}, sep, {"mmSXCH", "销售出库单管理"},
-          {"mmSXTH", "销售退货单管理"}}},
-        {"仓库管理",
-         {{"mmInOutType", "出入库类型设置"}, sep, {"mmRKDJ", "其它入库单管理"}, {"mmCKDJ", "其它出库单管理"},
-          {"mmCKDB", "仓库调拨单管理"}, {"mmKCPD", "仓库盘点单管理"}, sep, {"mmViewStock", "查看商品库存表"},
-          {"mmInOutDetail", "商品库存明细表"}, {"N21", "商品进出存汇总表"}}},
-        {"财务管理",
-         {{"mmYsMoney", "应收账款期初管理"}, {"mmYfMoney", "应付账款期初管理"}, sep, {"mmSRDJ", "日常收入单据管理"},
-          {"mmZCDJ", "日常支出单据管理"}, sep, {"mmYs", "预收款单据管理"}, {"mmYf", "预付款单据管理"}, sep,
-          {"mmSXSK", "销售收款单据管理"}, {"mmCKFK", "采购付款单据管理"}, sep, {"mmYsSum", "应收客户账款总帐"},
-          {"mmYfSum", "应付供应商账款总帐"}, {"mmYSCount", "应收客户账款对账单"}, {"mmYfCount", "应付供应商账款对账单"}, sep,
-          {"mmBankDetail", "银行帐户收支明细"}, {"mmBankView", "银行帐户余额查询"}}},
-        {"明细报表",
-         {{"mmCKJHDetail", "采购入库明细报表"}, {"mmCKTHDetail", "采购退货明细报表"}, {"mmSXCHDetail", "销售出库明细报表"},
-          {"mmSXTHDetail", "销售退货明细报表"}, sep, {"mmSPRKDetail", "其它入库明细报表"},
-          {"mmSPCKDetail", "其它出库明细报表"}, {"mmKCPDDetail", "库存盘点明细报表"}, {"mmCKDBDetail", "仓库调拨明细报表"}, sep,
-          {"mmSRDJDetail", "日常收入明细报表"}, {"mmZCDJDetail", "日常支出明细报表"}, {"mmSKDetail", "销售收款明细报表"},
-          {"mmFKDetail", "采购付款明细报表"}}},
-        {"统计报表",
-         {{"mmDaySaleReport", "每日销售状况报表"}, {"mmMonthSaleReport", "月度销售状况报表"},
-          {"mmYearSaleReport", "年终销售状况报表"}, {"mmCustomSaleReport", "客户销售排行榜"}, sep,
-          {"mmSpSaleLR", "按商品统计利润表"}, {"mmCusSaleLR", "按客户统计利润表"}, {"mmEmpSaleLR", "按职员统计利润表"}, sep,
-          {"mmCKJHCount", "采购进货退货统计报表"}, {"mmSXCHCount", "销售出库退货统计报表"}, sep,
-          {"mmSPRKCount", "其它入库统计报表"}, {"mmSPCKCOUNT", "其它出库统计报表"}, sep, {"mmSKDJCount", "销售收款统计报表"},
-          {"mmFKDJCount", "采购付款统计报表"}}},
-        {"系统帮助", {{"N40", "操作手册"}, {"N3", "一键升级到网络版"}, {"N4", "一键转换到单机版"}, {"N65", "关于..."}}},
-    };
-    return menu;
-}
-
 // The reminder lines: caption and the menu item of the list its number opens.
 const std::array<std::pair<const char*, const char*>, 14> kTipLines = {{
     {"待审核销售单", "mmSXCH"}, {"待审核销退单", "mmSXTH"}, {"待结算销售单", "mmSXCH"}, {"待结算销退单", "mmSXTH"},
@@ -103,6 +48,10 @@ TfrmMain::TfrmMain(const Database& db, QWidget* parent) : QMainWindow(parent), d
     setObjectName(QStringLiteral("frmMain"));
     frmMain = this;
     SetMainWindow(this);
+    commands::setAvailability([this](const QString& name) {
+        const QAction* item = menuItem(name);
+        return item && item->isEnabled();
+    });
     const QString exe = QCoreApplication::applicationFilePath();
     // A name stored before the settings window limited its length is cut, so
     // the caption still shows the program's name and version.
@@ -146,26 +95,31 @@ TfrmMain::~TfrmMain() {
     if (frmMain == this) {
         frmMain = nullptr;
         commands::setPageHost({});
+        commands::setAvailability({});
     }
     if (MainWindow() == this) SetMainWindow(nullptr);
 }
 
 void TfrmMain::buildMenu() {
-    for (const TopMenu& top : mainMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.caption));
-        for (const MenuEntry& e : top.items) {
-            if (!e.name) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
-            a->setObjectName(QLatin1String(e.name));
-            // Items whose window is not part of the program yet stay disabled;
-            // BindMainCommand() lifts this for the ones that are.
-            a->setProperty("jxcUnavailable", true);
-            a->setEnabled(false);
-            items_[a->objectName().toUpper()] = a;
+    // The menus and their items are the module catalogue's: a top-level entry
+    // is a menu, the main-menu entries below it are its items.
+    std::map<int, QMenu*> menus;
+    for (const ModuleEntry& m : moduleCatalogue()) {
+        if (m.upKey == 0) {
+            menus[m.mainKey] = menuBar()->addMenu(QString::fromUtf8(m.chName));
+            continue;
         }
+        if (m.ifForm != 1) continue;
+        const auto menu = menus.find(m.upKey);
+        if (menu == menus.end()) continue;
+        if (m.separatorBefore) menu->second->addSeparator();
+        QAction* a = menu->second->addAction(QString::fromUtf8(m.chName));
+        a->setObjectName(QLatin1String(m.enName));
+        // Items whose window is not part of the program yet stay disabled;
+        // BindMainCommand() lifts this for the ones that are.
+        a->setProperty("jxcUnavailable", true);
+        a->setEnabled(false);
+        items_[a->objectName().toUpper()] = a;
     }
 }
 

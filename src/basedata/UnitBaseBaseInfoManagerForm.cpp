@@ -1,8 +1,8 @@
 #include "basedata/UnitBaseBaseInfoManagerForm.h"
 
-#include "admin/ApplyRights.h"
 #include "basedata/Unit_SetCol.h"
 #include "session/Globals.h"
+#include "shell/ControlRights.h"
 #include "shell/GridLayout.h"
 #include "shell/Messages.h"
 #include "session/UnitDm.h"
@@ -187,7 +187,7 @@ void TfrmBaseBaseInfoManager::showEvent(QShowEvent* event) {
     TfrmBaseManager::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    if (dm) ModuleIfTrue(m_spec.moduleName, this);
+    if (dm) ApplyControlRights(m_spec.moduleName, this);
     LoadOnShow();
     // Declared widths stand until the operator has a saved layout.
     if (QFile::exists(GridLayoutFile(m_spec.componentName))) GetDBGridCol(m_spec.componentName, DBGrid);

@@ -7,8 +7,8 @@
 //       : TfrmBaseBaseInfoNotLeftManager(spec(), parent) { btnRefresh->show(); }
 //   void TfrmZlCKInfo::RefreshRecord(const SqlText& c) { OpenList(WarehouseListSql(c), c.params); }
 //
-// On first show the page applies the operator's rights (ModuleIfTrue with
-// moduleName), loads its data (LoadOnShow) and restores its saved layout; on
+// On first show the page applies the operator's rights (ApplyControlRights
+// with moduleName), loads its data (LoadOnShow) and restores its saved layout; on
 // close it saves the layout.
 #include "basedata/SearchCondition.h"
 #include "basedata/UnitBaseManagerForm.h"

@@ -1,10 +1,10 @@
 #include "basedata/UnitBasePicker.h"
 
 #include "data/ClassTree.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DataGrid.h"
 #include "shell/GridLayout.h"
 #include "shell/Messages.h"
-#include "app/UnitMain.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -147,12 +147,7 @@ TfrmBasePicker::TfrmBasePicker(const Database& db, const QString& layoutName, co
 void TfrmBasePicker::setAddAction(std::function<bool(QWidget*)> add, const QString& menuItem) {
     m_add = std::move(add);
     // Adding is allowed where the operator may open the list window itself.
-    bool allowed = static_cast<bool>(m_add);
-    if (allowed && frmMain) {
-        QAction* item = frmMain->menuItem(menuItem);
-        allowed = item && item->isEnabled();
-    }
-    btnAdd->setEnabled(allowed);
+    btnAdd->setEnabled(m_add && commands::available(menuItem));
 }
 
 bool TfrmBasePicker::showList(const SqlText& query) {

@@ -8,10 +8,6 @@
 #include "bills/Unit_SPRK.h"
 #include "bills/Unit_SXCH.h"
 #include "bills/Unit_SXTH.h"
-#include "money/Unit_JHFK.h"
-#include "money/Unit_SRDJ.h"
-#include "money/Unit_SXSK.h"
-#include "money/Unit_ZCDJ.h"
 
 QWidget* NewBillListPage(BillKindId kind) {
     switch (kind) {
@@ -23,10 +19,6 @@ QWidget* NewBillListPage(BillKindId kind) {
     case BillKindId::SPCK: return new TfrmSPCK;
     case BillKindId::KCPD: return new TfrmKCPD;
     case BillKindId::CKDB: return new TfrmCKDB;
-    case BillKindId::JHFK: return new TfrmJHFK;
-    case BillKindId::SXSK: return new TfrmSXSK;
-    case BillKindId::SRDJ: return new TfrmSRDJ;
-    case BillKindId::ZCDJ: return new TfrmZCDJ;
     default: return nullptr;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The list pages of the bill kinds (stock and money), by kind: what the main menu, the
-// home page and the reminder panel open.
+// The list pages of the stock bill kinds, by kind: what the main menu, the
+// home page and the reminder panel open (through the kinds' menu items).
 #include "data/BillKinds.h"
 
 class QWidget;
 
-// A new list page of `kind`; nullptr for a kind without one yet.
+// A new list page of a stock kind `kind`; nullptr for any other kind.
 QWidget* NewBillListPage(BillKindId kind);

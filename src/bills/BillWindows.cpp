@@ -1,5 +1,6 @@
 #include "bills/BillWindows.h"
 
+#include "bills/BillListPages.h"
 #include "bills/UnitBaseDataManager.h"
 #include "bills/Unit_CKDBBill.h"
 #include "bills/Unit_CKJHBill.h"
@@ -9,38 +10,20 @@
 #include "bills/Unit_SPRKBill.h"
 #include "bills/Unit_SXCHBill.h"
 #include "bills/Unit_SXTHBill.h"
-#include "money/Unit_JHFKBill.h"
-#include "money/Unit_SRDJBill.h"
-#include "money/Unit_SXSKBill.h"
-#include "money/Unit_ZCDJBill.h"
+#include "shell/CommandRegistry.h"
 
-namespace {
-
-// Opens a window of type W as new (0), edit (1) or view (2).
-template <class W>
-bool openWindow(const BillKind&, int mode, const QString& billCode, QWidget* parent) {
-    W w(parent);
-    switch (mode) {
-    case 0: w.AddRecord(); break;
-    case 1: w.EditRecord(billCode); break;
-    default: w.ViewRecord(billCode); break;
-    }
-    return true;
-}
-
-}  // namespace
+#include <utility>
 
 void RegisterBillWindows() {
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKJH, &openWindow<TfrmCKJHBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKTH, &openWindow<TfrmCKTHBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXCH, &openWindow<TfrmSXCHBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXTH, &openWindow<TfrmSXTHBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SPRK, &openWindow<TfrmSPRKBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SPCK, &openWindow<TfrmSPCKBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::KCPD, &openWindow<TfrmKCPDBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::CKDB, &openWindow<TfrmCKDBBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::JHFK, &openWindow<TfrmJHFKBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SXSK, &openWindow<TfrmSXSKBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::SRDJ, &openWindow<TfrmSRDJBill>);
-    TfrmBaseDataManager::RegisterBillWindow(BillKindId::ZCDJ, &openWindow<TfrmZCDJBill>);
+    const std::pair<BillKindId, TfrmBaseDataManager::BillWindowOpener> windows[] = {
+        {BillKindId::CKJH, &OpenBillWindow<TfrmCKJHBill>}, {BillKindId::CKTH, &OpenBillWindow<TfrmCKTHBill>},
+        {BillKindId::SXCH, &OpenBillWindow<TfrmSXCHBill>}, {BillKindId::SXTH, &OpenBillWindow<TfrmSXTHBill>},
+        {BillKindId::SPRK, &OpenBillWindow<TfrmSPRKBill>}, {BillKindId::SPCK, &OpenBillWindow<TfrmSPCKBill>},
+        {BillKindId::KCPD, &OpenBillWindow<TfrmKCPDBill>}, {BillKindId::CKDB, &OpenBillWindow<TfrmCKDBBill>},
+    };
+    for (const auto& [id, open] : windows) {
+        TfrmBaseDataManager::RegisterBillWindow(id, open);
+        const BillKind& k = billKind(id);
+        commands::registerPage(k.module, k.listName, [id = id] { return NewBillListPage(id); });
+    }
 }

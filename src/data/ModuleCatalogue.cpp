@@ -14,34 +14,38 @@
 // for "mmYsInit"/"mmYfInit" rather than their menu items' names; those two
 // entries sit below the menu items and carry the windows' controls.
 //
+// A menu item marked kSep has a separator line above it in its menu.
+//
 // Listed are the controls that act on data: add, edit, delete, view, save,
 // audit and cancel the audit, print, export, import and the bulk actions.
 // Closing, refreshing, moving between rows, column set-up and the search
 // controls are open to everyone and have no entry.
 
+constexpr bool kSep = true;
+
 // clang-format off
 static constexpr ModuleEntry kModules[] = {
-    // key  up     enName                chName                  ifForm
+    // key  up     enName                chName                  ifForm  separatorBefore
     // ---- 系统管理 ----
     {100,   0,     "mmMenuSys",          "系统管理",             0},
     {101,   100,   "mmSysSet",           "系统参数设置",         1},
     {102,   100,   "mmNetConn",          "服务器连接设置",       1},
     // TfrmUserManager (operator manager)
-    {103,   100,   "mmOperMan",          "系统操作员管理",       1},
+    {103,   100,   "mmOperMan",          "系统操作员管理",       1, kSep},
     {10301, 103,   "btnAdd",             "新建",                 0},
     {10302, 103,   "btnMod",             "修改",                 0},
     {10303, 103,   "btnDel",             "删除",                 0},
     {10304, 103,   "btnSave",            "保存权限",             0},
     {104,   100,   "mmModWen",           "修改密码提示问题",     1},
     {105,   100,   "mmModPas",           "修改我的登陆密码",     1},
-    {106,   100,   "mmBackup",           "备份当前账套数据",     1},
+    {106,   100,   "mmBackup",           "备份当前账套数据",     1, kSep},
     {107,   100,   "mmRest",             "恢复旧的账套数据",     1},
     {108,   100,   "mmReBuildData",      "压缩整理当前账套",     1},
     {109,   100,   "mmSQL",              "SQL脚本维护工具",      1},
     {110,   100,   "mmLog",              "系统操作日志跟踪",     1},
-    {111,   100,   "mmClean",            "系统状态初始化管理",   1},
+    {111,   100,   "mmClean",            "系统状态初始化管理",   1, kSep},
     {112,   100,   "mmClose",            "关闭打开的所有页面",   1},
-    {113,   100,   "N9",                 "重启软件",             1},
+    {113,   100,   "N9",                 "重启软件",             1, kSep},
     {114,   100,   "mmLock",             "锁定系统",             1},
     {115,   100,   "mmOut",              "退出系统",             1},
 
@@ -75,12 +79,12 @@ static constexpr ModuleEntry kModules[] = {
     {20306, 203,   "btnExcel",           "导出",                 0},
     {20307, 203,   "btnBatch",           "批量设置",             0},
     {20308, 203,   "btnBarCode",         "打印条码标签",         0},
-    {204,   200,   "mmPinPai",           "商品品牌管理",         1},
+    {204,   200,   "mmPinPai",           "商品品牌管理",         1, kSep},
     {205,   200,   "mmkg",               "规格型号管理",         1},
     {206,   200,   "mmDW",               "计量单位管理",         1},
     {207,   200,   "mmColor",            "商品颜色管理",         1},
     // TfrmZlCKInfo (warehouse list); it asks for "mmCKInfo", names match without regard to case
-    {208,   200,   "mmCkInfo",           "存货仓库管理",         1},
+    {208,   200,   "mmCkInfo",           "存货仓库管理",         1, kSep},
     {20801, 208,   "btnAdd",             "新增",                 0},
     {20802, 208,   "btnMod",             "修改",                 0},
     {20803, 208,   "btnDel",             "删除",                 0},
@@ -121,7 +125,7 @@ static constexpr ModuleEntry kModules[] = {
     {30209, 302,   "btnExcel",           "导出",                 0},
     {30210, 302,   "btnQueryPrice",      "近期价格比较",         0},
     // TfrmSXCH and TfrmSXCHBill (sale)
-    {303,   300,   "mmSXCH",             "销售出库单管理",       1},
+    {303,   300,   "mmSXCH",             "销售出库单管理",       1, kSep},
     {30301, 303,   "btnAdd",             "新开单",               0},
     {30302, 303,   "btnMod",             "修改",                 0},
     {30303, 303,   "btnDel",             "删除",                 0},
@@ -149,7 +153,7 @@ static constexpr ModuleEntry kModules[] = {
     {400,   0,     "mmMenuStock",        "仓库管理",             0},
     {401,   400,   "mmInOutType",        "出入库类型设置",       1},
     // TfrmSPRK and TfrmSPRKBill (other stock-in)
-    {402,   400,   "mmRKDJ",             "其它入库单管理",       1},
+    {402,   400,   "mmRKDJ",             "其它入库单管理",       1, kSep},
     {40201, 402,   "btnAdd",             "新开单",               0},
     {40202, 402,   "btnMod",             "修改",                 0},
     {40203, 402,   "btnDel",             "删除",                 0},
@@ -193,7 +197,7 @@ static constexpr ModuleEntry kModules[] = {
     {40508, 405,   "btnPrint",           "打印",                 0},
     {40509, 405,   "btnExcel",           "导出",                 0},
     // TfrmViewStock (stock view)
-    {406,   400,   "mmViewStock",        "查看商品库存表",       1},
+    {406,   400,   "mmViewStock",        "查看商品库存表",       1, kSep},
     {40601, 406,   "btnDel",             "删除",                 0},
     {40602, 406,   "btnRecalc",          "重算库存",             0},
     {40603, 406,   "btnCost",            "修改成本",             0},
@@ -219,7 +223,7 @@ static constexpr ModuleEntry kModules[] = {
     {50203, 50200, "btnDel",             "删除",                 0},
     {50204, 50200, "btnExcel",           "导出",                 0},
     // TfrmSRDJ and TfrmSRDJBill (income)
-    {503,   500,   "mmSRDJ",             "日常收入单据管理",     1},
+    {503,   500,   "mmSRDJ",             "日常收入单据管理",     1, kSep},
     {50301, 503,   "btnAdd",             "新开单",               0},
     {50302, 503,   "btnMod",             "修改",                 0},
     {50303, 503,   "btnDel",             "删除",                 0},
@@ -241,7 +245,7 @@ static constexpr ModuleEntry kModules[] = {
     {50408, 504,   "btnPrint",           "打印",                 0},
     {50409, 504,   "btnExcel",           "导出",                 0},
     // TfrmYsYfMoney and TfrmYsYfMoneyBill (advance receipts)
-    {505,   500,   "mmYs",               "预收款单据管理",       1},
+    {505,   500,   "mmYs",               "预收款单据管理",       1, kSep},
     {50501, 505,   "btnAdd",             "新增",                 0},
     {50502, 505,   "btnMod",             "修改",                 0},
     {50503, 505,   "btnDel",             "删除",                 0},
@@ -259,7 +263,7 @@ static constexpr ModuleEntry kModules[] = {
     {50606, 506,   "btnUnSh",            "去审",                 0},
     {50607, 506,   "btnExcel",           "导出",                 0},
     // TfrmSXSK and TfrmSXSKBill (receipts)
-    {507,   500,   "mmSXSK",             "销售收款单据管理",     1},
+    {507,   500,   "mmSXSK",             "销售收款单据管理",     1, kSep},
     {50701, 507,   "btnAdd",             "新开单",               0},
     {50702, 507,   "btnMod",             "修改",                 0},
     {50703, 507,   "btnDel",             "删除",                 0},
@@ -280,11 +284,11 @@ static constexpr ModuleEntry kModules[] = {
     {50807, 508,   "btnUnSh",            "去审",                 0},
     {50808, 508,   "btnPrint",           "打印",                 0},
     {50809, 508,   "btnExcel",           "导出",                 0},
-    {509,   500,   "mmYsSum",            "应收客户账款总帐",     1},
+    {509,   500,   "mmYsSum",            "应收客户账款总帐",     1, kSep},
     {510,   500,   "mmYfSum",            "应付供应商账款总帐",   1},
     {511,   500,   "mmYSCount",          "应收客户账款对账单",   1},
     {512,   500,   "mmYfCount",          "应付供应商账款对账单", 1},
-    {513,   500,   "mmBankDetail",       "银行帐户收支明细",     1},
+    {513,   500,   "mmBankDetail",       "银行帐户收支明细",     1, kSep},
     // TfrmViewBankMoney (bank balances)
     {514,   500,   "mmBankView",         "银行帐户余额查询",     1},
     {51401, 514,   "btnRecalc",          "更新余额",             0},
@@ -296,11 +300,11 @@ static constexpr ModuleEntry kModules[] = {
     {602,   600,   "mmCKTHDetail",       "采购退货明细报表",     1},
     {603,   600,   "mmSXCHDetail",       "销售出库明细报表",     1},
     {604,   600,   "mmSXTHDetail",       "销售退货明细报表",     1},
-    {605,   600,   "mmSPRKDetail",       "其它入库明细报表",     1},
+    {605,   600,   "mmSPRKDetail",       "其它入库明细报表",     1, kSep},
     {606,   600,   "mmSPCKDetail",       "其它出库明细报表",     1},
     {607,   600,   "mmKCPDDetail",       "库存盘点明细报表",     1},
     {608,   600,   "mmCKDBDetail",       "仓库调拨明细报表",     1},
-    {609,   600,   "mmSRDJDetail",       "日常收入明细报表",     1},
+    {609,   600,   "mmSRDJDetail",       "日常收入明细报表",     1, kSep},
     {610,   600,   "mmZCDJDetail",       "日常支出明细报表",     1},
     {611,   600,   "mmSKDetail",         "销售收款明细报表",     1},
     {612,   600,   "mmFKDetail",         "采购付款明细报表",     1},
@@ -311,14 +315,14 @@ static constexpr ModuleEntry kModules[] = {
     {702,   700,   "mmMonthSaleReport",  "月度销售状况报表",     1},
     {703,   700,   "mmYearSaleReport",   "年终销售状况报表",     1},
     {704,   700,   "mmCustomSaleReport", "客户销售排行榜",       1},
-    {705,   700,   "mmSpSaleLR",         "按商品统计利润表",     1},
+    {705,   700,   "mmSpSaleLR",         "按商品统计利润表",     1, kSep},
     {706,   700,   "mmCusSaleLR",        "按客户统计利润表",     1},
     {707,   700,   "mmEmpSaleLR",        "按职员统计利润表",     1},
-    {708,   700,   "mmCKJHCount",        "采购进货退货统计报表", 1},
+    {708,   700,   "mmCKJHCount",        "采购进货退货统计报表", 1, kSep},
     {709,   700,   "mmSXCHCount",        "销售出库退货统计报表", 1},
-    {710,   700,   "mmSPRKCount",        "其它入库统计报表",     1},
+    {710,   700,   "mmSPRKCount",        "其它入库统计报表",     1, kSep},
     {711,   700,   "mmSPCKCOUNT",        "其它出库统计报表",     1},
-    {712,   700,   "mmSKDJCount",        "销售收款统计报表",     1},
+    {712,   700,   "mmSKDJCount",        "销售收款统计报表",     1, kSep},
     {713,   700,   "mmFKDJCount",        "采购付款统计报表",     1},
 
     // ---- 系统帮助 ----

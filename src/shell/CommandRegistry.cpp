@@ -28,6 +28,11 @@ PageHost& host() {
     return h;
 }
 
+Availability& availability() {
+    static Availability a;
+    return a;
+}
+
 }  // namespace
 
 void registerPage(const QString& name, const QString& key, MakePage make) {
@@ -76,5 +81,12 @@ bool open(const QString& name, QWidget* parent, const QVariantMap& args) {
 }
 
 void setPageHost(PageHost h) { host() = std::move(h); }
+
+void setAvailability(Availability check) { availability() = std::move(check); }
+
+bool available(const QString& name) {
+    const Availability check = availability();
+    return !check || check(name);
+}
 
 }  // namespace commands

@@ -41,4 +41,11 @@ bool open(const QString& name, QWidget* parent, const QVariantMap& args);
 using PageHost = std::function<QWidget*(const QString& key, const MakePage& make)>;
 void setPageHost(PageHost host);
 
+// Whether the operator may open what `name` opens now: the main window
+// answers by its menu item (there and enabled, so the operator's rights
+// count); without a main window installed everything may be opened.
+using Availability = std::function<bool(const QString& name)>;
+void setAvailability(Availability check);
+bool available(const QString& name);
+
 }  // namespace commands

@@ -7,6 +7,8 @@
 #include "session/Config.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
+#include "shell/CommandRegistry.h"
+#include "app/MainCommands.h"
 #include "app/UnitMain.h"
 #include "app/Unit_UI.h"
 #include "session/UnitDm.h"
@@ -87,6 +89,66 @@ TEST_F(MainWindowTest, MenuHoldsEveryModuleInOrder) {
                               "N21", "mmDaySaleReport", "mmSpSaleLR", "mmBankDetail", "mmYsSum", "mmYfCount", "mmCKJHDetail",
                               "mmFKDetail", "mmSPCKCOUNT", "mmSKDJCount"})
         EXPECT_TRUE(main->menuItem(QLatin1String(ready))->isEnabled()) << ready;
+}
+
+// The menu as the operator sees it: each menu's title and its items' object
+// names, "|" where a separator line stands.
+TEST_F(MainWindowTest, MenuCaptionsAndSeparators) {
+    const QStringList expected = {
+        "系统管理: mmSysSet mmNetConn | mmOperMan mmModWen mmModPas | mmBackup mmRest mmReBuildData mmSQL mmLog | "
+        "mmClean mmClose | N9 mmLock mmOut",
+        "基础资料: mmCustom mmEmp mmSpInfo | mmPinPai mmkg mmDW mmColor | mmCkInfo mmFeeClass mmBank mmMoneyType",
+        "进销管理: mmCKJH mmCKTH | mmSXCH mmSXTH",
+        "仓库管理: mmInOutType | mmRKDJ mmCKDJ mmCKDB mmKCPD | mmViewStock mmInOutDetail N21",
+        "财务管理: mmYsMoney mmYfMoney | mmSRDJ mmZCDJ | mmYs mmYf | mmSXSK mmCKFK | mmYsSum mmYfSum mmYSCount "
+        "mmYfCount | mmBankDetail mmBankView",
+        "明细报表: mmCKJHDetail mmCKTHDetail mmSXCHDetail mmSXTHDetail | mmSPRKDetail mmSPCKDetail mmKCPDDetail "
+        "mmCKDBDetail | mmSRDJDetail mmZCDJDetail mmSKDetail mmFKDetail",
+        "统计报表: mmDaySaleReport mmMonthSaleReport mmYearSaleReport mmCustomSaleReport | mmSpSaleLR mmCusSaleLR "
+        "mmEmpSaleLR | mmCKJHCount mmSXCHCount | mmSPRKCount mmSPCKCOUNT | mmSKDJCount mmFKDJCount",
+        "系统帮助: N40 N3 N4 N65",
+    };
+    auto main = open();
+    QStringList found;
+    for (QAction* top : main->menuBar()->actions()) {
+        ASSERT_TRUE(top->menu()) << top->text().toStdString();
+        QStringList items;
+        for (QAction* a : top->menu()->actions()) items << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        found << top->text() + QStringLiteral(": ") + items.join(' ');
+    }
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+    const std::pair<const char*, const char*> captions[] = {
+        {"mmSysSet", "系统参数设置"}, {"mmOperMan", "系统操作员管理"}, {"mmPinPai", "商品品牌管理"},
+        {"mmCKFK", "采购付款单据管理"}, {"mmSPCKCOUNT", "其它出库统计报表"}, {"N65", "关于..."}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(main->menuItem(QLatin1String(name))->text(), QString::fromUtf8(caption)) << name;
+}
+
+// Every menu item opens something: a window its subsystem registered under
+// the item's name, or one of the main window's own few items; so every item
+// is enabled for an operator with every right.
+TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
+    const QStringList own = {"mmNetConn", "mmClose", "N9", "mmLock", "mmOut", "N40", "N65"};
+    for (const QString& name : commands::names()) commands::unregister(name);
+    RegisterWindows(scratch.db());
+    QStringList missing, ownRegistered;
+    for (const QString& name : catalogueMenuNames()) {
+        if (own.contains(name)) {
+            if (commands::has(name)) ownRegistered << name;
+        } else if (!commands::has(name)) {
+            missing << name;
+        }
+    }
+    EXPECT_EQ(missing.join(' ').toStdString(), "");
+    EXPECT_EQ(ownRegistered.join(' ').toStdString(), "");
+
+    scratch.db().exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=1"));
+    auto main = open();
+    QStringList disabled;
+    for (QAction* a : main->menuItems())
+        if (!a->isEnabled()) disabled << a->objectName();
+    EXPECT_EQ(disabled.join(' ').toStdString(), "");
+    EXPECT_EQ(main->menuItems().size(), catalogueMenuNames().size());
 }
 
 TEST_F(MainWindowTest, RightsSwitchItemsOff) {
