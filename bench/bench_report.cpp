@@ -135,9 +135,13 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     gDir = &dir;
     gAppPath = QStringLiteral(JXC_SOURCE_DIR "/resources/");  // templatePath() reads Reports/ beneath it
-    gCompanyName = QStringLiteral("恒拓商贸有限公司");
 
     openBenchFixtures(dir.path(), QStringLiteral("bench_report"), fill);
+    for (auto& f : gFixtures) {
+        Session s = f->db.session();
+        s.company.name = QStringLiteral("恒拓商贸有限公司");
+        f->db.setSession(s);
+    }
     benchmark::RegisterBenchmark("BillPreview/first-page", BM_BillPreviewFirstPage)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BillPreview/raw-sql", BM_BillPreviewRawSql)->Apply(benchEngines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReportPdf/1000-rows", BM_ReportPdf)->Apply(benchEngines)->Unit(benchmark::kMillisecond);

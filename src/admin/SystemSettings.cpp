@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 #include "session/IniFile.h"
 
 #include <QHash>
@@ -110,13 +109,14 @@ Outcome saveCompany(const Database& db, const CompanyInfo& info) {
         return Outcome::error(QStringLiteral("保存失败，错误信息：") + e.message());
     }
 
-    gCompanyName = edits.value(QStringLiteral("companyname"));
-    gCompanyAddr = edits.value(QStringLiteral("companyaddr"));
-    gCompanyMan = edits.value(QStringLiteral("companyman"));
-    gCompanyPhone = edits.value(QStringLiteral("companyphone"));
-    gCompanyFax = edits.value(QStringLiteral("companyfax"));
-    gCompanyEmail = edits.value(QStringLiteral("companyemail"));
+    Session session = db.session();
+    session.company = companyTexts(info);
+    db.setSession(session);
     return Outcome::info(kSettingsSaved);
+}
+
+CompanyTexts companyTexts(const CompanyInfo& info) {
+    return {clean(info.name), clean(info.addr), clean(info.phone), clean(info.fax), clean(info.man), clean(info.email)};
 }
 
 // ---- Number display formats --------------------------------------------------
@@ -139,18 +139,17 @@ DecimalSettings loadDecimals() {
     return d;
 }
 
+NumberFormats numberFormats(const DecimalSettings& d) {
+    return {decimalFormat(d.price), decimalFormat(d.count), decimalFormat(d.money)};
+}
+
 Outcome saveDecimals(const DecimalSettings& d) {
-    const QString price = decimalFormat(d.price);
-    const QString count = decimalFormat(d.count);
-    const QString money = decimalFormat(d.money);
+    const NumberFormats f = numberFormats(d);
     IniFile ini(sysSetPath());
-    ini.writeString(cfg::FloatSet, QStringLiteral("PriceSet"), price);
-    ini.writeString(cfg::FloatSet, QStringLiteral("CountSet"), count);
-    ini.writeString(cfg::FloatSet, QStringLiteral("MoneySet"), money);
+    ini.writeString(cfg::FloatSet, QStringLiteral("PriceSet"), f.price);
+    ini.writeString(cfg::FloatSet, QStringLiteral("CountSet"), f.count);
+    ini.writeString(cfg::FloatSet, QStringLiteral("MoneySet"), f.money);
     if (!ini.save()) return iniFailed(ini);
-    gPriceFormat = price;
-    gCountFormat = count;
-    gMoneyFormat = money;
     return Outcome::info(kSettingsSaved);
 }
 
@@ -188,10 +187,19 @@ SystemOptions loadSystemOptions() {
     return o;
 }
 
-Outcome saveSystemOptions(const SystemOptions& o) {
-    const int fontSize = qBound(kMinFontSize, o.fontSize, kMaxFontSize);
-    const QString autoDir = clean(o.autoDir);
-    const QString ime = clean(o.ime);
+SystemOptions storedOptions(const SystemOptions& o) {
+    SystemOptions stored = o;
+    stored.fontSize = qBound(kMinFontSize, o.fontSize, kMaxFontSize);
+    stored.autoDir = clean(o.autoDir);
+    stored.ime = clean(o.ime);
+    return stored;
+}
+
+Outcome saveSystemOptions(const SystemOptions& options) {
+    const SystemOptions o = storedOptions(options);
+    const int fontSize = o.fontSize;
+    const QString& autoDir = o.autoDir;
+    const QString& ime = o.ime;
     // One line of SysSet.ini each: a line break would write keys of its own.
     if (!IniFile::isWritableValue(autoDir))
         return Outcome::warning(QStringLiteral("备份目录不能包含换行符或控制字符。"), QStringLiteral("edtAutoDir"));
@@ -222,21 +230,5 @@ Outcome saveSystemOptions(const SystemOptions& o) {
     flag("SameRec", o.sameRec);
     flag("SysTip", !o.showSysTip);
     if (!ini.save()) return iniFailed(ini);
-
-    gIME = ime;
-    gNoOutStock = o.noOutStock;
-    gIfLogin = o.ifLogin;
-    gShowZero = o.showZero;
-    gFontSize = fontSize;
-    gShowBlue = o.showBlue;
-    gShowGreen = o.showGreen;
-    gIfCosPrice = o.ifCosPrice;
-    gAutoSpCode = o.autoSpCode;
-    gAutoEmpCode = o.autoEmpCode;
-    gAutoCusCode = o.autoCusCode;
-    gSameRec = o.sameRec;
-    gBackupDir = autoDir;
-    gSavedPopPrint = o.savedPopPrint;
-    gSaveAndSh = o.saveAndSh;
     return Outcome::info(kSettingsSaved);
 }

@@ -2,9 +2,11 @@
 // What the settings window edits: the own company (first row of ZlCompany,
 // printed as the header of every report), the number of decimals shown for
 // prices, quantities and money, and the workstation options of SysSet.ini.
-// Each save writes its store and then the session globals, so the change
-// takes effect at once.
+// Each save writes its store; the settings window then applies the saved
+// values to the login state (the connection's session and the globals), so
+// the change takes effect at once.
 #include "data/Outcome.h"
+#include "data/Session.h"
 
 #include <QString>
 
@@ -36,11 +38,14 @@ CompanyInfo loadCompany(const Database& db);
 
 // Writes the trimmed values into the first row of ZlCompany, or a new row
 // when the table is empty, in one transaction; then copies name, address,
-// contact, phone, fax and e-mail into the gCompany… globals.
+// contact, phone, fax and e-mail into the company texts of the connection's
+// session.
 // An empty name: warning kCompanyNameEmpty focused on "edtCompanyName",
 // nothing written. A database failure: error "保存失败，错误信息：" + the
-// database's message, globals unchanged. Success: info kSettingsSaved.
+// database's message, session unchanged. Success: info kSettingsSaved.
 Outcome saveCompany(const Database& db, const CompanyInfo& info);
+// The company texts of the login state as saveCompany stores them (trimmed).
+CompanyTexts companyTexts(const CompanyInfo& info);
 
 // ---- Number display formats --------------------------------------------------
 
@@ -59,10 +64,11 @@ struct DecimalSettings {
 };
 
 DecimalSettings loadDecimals();
-// Writes the three formats to [FloatSet] and to gPriceFormat, gCountFormat
-// and gMoneyFormat. Info kSettingsSaved, or an error when SysSet.ini cannot
-// be written (globals then unchanged).
+// Writes the three formats to [FloatSet]. Info kSettingsSaved, or an error
+// when SysSet.ini cannot be written.
 Outcome saveDecimals(const DecimalSettings& d);
+// The formats saveDecimals writes.
+NumberFormats numberFormats(const DecimalSettings& d);
 
 // ---- Workstation options ---------------------------------------------------
 
@@ -96,12 +102,14 @@ constexpr int kMaxFontSize = 22;
 // otherwise the number brought into 8–22.
 int fontSizeFromText(const QString& text);
 
-// Every option with its reader's default (AutoDir: gAppPath + "Backup").
+// Every option with its reader's default (AutoDir: the program folder + "Backup").
 SystemOptions loadSystemOptions();
-// Writes every option to [SysSet] (AutoDir through the section name
-// "sysset", which is the same section; SysTip as the inverse of showSysTip;
-// AutoDir and IME trimmed; the font size kept within 8–22), then sets the
-// globals the options drive at once. SysTip and StartWarning only act at the
-// next start, so their globals are left alone. Info kSettingsSaved, or an
-// error when SysSet.ini cannot be written (globals then unchanged).
+// The options as saveSystemOptions stores them: AutoDir and IME trimmed, the
+// font size kept within 8–22.
+SystemOptions storedOptions(const SystemOptions& o);
+// Writes every option, as storedOptions gives them, to [SysSet] (AutoDir
+// through the section name "sysset", which is the same section; SysTip as
+// the inverse of showSysTip). Info kSettingsSaved, or an error when
+// SysSet.ini cannot be written; a warning when the folder or the input
+// method holds a line break or a control character.
 Outcome saveSystemOptions(const SystemOptions& o);

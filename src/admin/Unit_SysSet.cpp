@@ -3,6 +3,7 @@
 #include "admin/SystemSettings.h"
 #include "data/Database.h"
 #include "session/Globals.h"
+#include "session/UnitDm.h"
 #include "shell/Messages.h"
 #include "shell/ReportOutcome.h"
 
@@ -355,6 +356,42 @@ void TfrmSysSet::ChooseDir() {
     if (!dir.trimmed().isEmpty()) edtAutoDir->setText(QDir::fromNativeSeparators(dir.trimmed()));
 }
 
+void TfrmSysSet::ApplyCompany(const Database& db) { SetCompanyGlobals(db.session().company); }
+
+void TfrmSysSet::ApplyDecimals(const Database& db, const DecimalSettings& d) {
+    const NumberFormats f = numberFormats(d);
+    gPriceFormat = f.price;
+    gCountFormat = f.count;
+    gMoneyFormat = f.money;
+    Session s = db.session();
+    s.formats = f;
+    db.setSession(s);
+}
+
+void TfrmSysSet::ApplyOptions(const Database& db, const SystemOptions& options) {
+    const SystemOptions o = storedOptions(options);
+    gIME = o.ime;
+    gNoOutStock = o.noOutStock;
+    gIfLogin = o.ifLogin;
+    gShowZero = o.showZero;
+    gFontSize = o.fontSize;
+    gShowBlue = o.showBlue;
+    gShowGreen = o.showGreen;
+    gIfCosPrice = o.ifCosPrice;
+    gAutoSpCode = o.autoSpCode;
+    gAutoEmpCode = o.autoEmpCode;
+    gAutoCusCode = o.autoCusCode;
+    gSameRec = o.sameRec;
+    gBackupDir = o.autoDir;
+    gSavedPopPrint = o.savedPopPrint;
+    gSaveAndSh = o.saveAndSh;
+    Session s = db.session();
+    s.options.autoProductCode = o.autoSpCode;
+    s.options.autoEmployeeCode = o.autoEmpCode;
+    s.options.autoPartnerCode = o.autoCusCode;
+    db.setSession(s);
+}
+
 void TfrmSysSet::Save() {
     Outcome o;
     switch (MainPage->currentIndex()) {
@@ -370,6 +407,7 @@ void TfrmSysSet::Save() {
         c.url = edtCompanyUrl->text();
         c.note = edtCompanyNote->text();
         o = saveCompany(m_db, c);
+        if (o.kind == Outcome::Info) ApplyCompany(m_db);
         break;
     }
     case TabDecimals: {
@@ -378,6 +416,7 @@ void TfrmSysSet::Save() {
         d.count = cbbCount->currentIndex();
         d.money = cbbMoney->currentIndex();
         o = saveDecimals(d);
+        if (o.kind == Outcome::Info) ApplyDecimals(m_db, d);
         break;
     }
     case TabOptions: {
@@ -403,6 +442,7 @@ void TfrmSysSet::Save() {
         s.sameRec = chkSameRec->isChecked();
         s.showSysTip = chkSysTip->isChecked();
         o = saveSystemOptions(s);
+        if (o.kind == Outcome::Info) ApplyOptions(m_db, s);
         break;
     }
     default: return;

@@ -7,6 +7,8 @@
 #include <functional>
 
 class Database;
+struct DecimalSettings;
+struct SystemOptions;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -34,6 +36,14 @@ public:
     // locale, not a name. So this is the empty entry alone; the box adds the
     // stored name, so that a name saved earlier survives the next save.
     static QStringList InstalledInputMethods();
+
+    // After a successful save: the saved values into the login state, that
+    // is the session of `db` and the globals. The company texts come from
+    // the session saveCompany updated. SysTip and StartWarning only act at
+    // the next start, so their globals are left alone.
+    static void ApplyCompany(const Database& db);
+    static void ApplyDecimals(const Database& db, const DecimalSettings& d);
+    static void ApplyOptions(const Database& db, const SystemOptions& o);
 
     enum Tab { TabCompany = 0, TabDecimals = 1, TabOptions = 2 };
 

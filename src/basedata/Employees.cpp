@@ -6,8 +6,8 @@
 #include "data/DataServices.h"
 #include "data/Dialect.h"
 #include "data/Common.h"
+#include "data/Formats.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 
 #include <QDateTime>
 #include <stdexcept>
@@ -34,7 +34,7 @@ QVariantMap fields(const Database& db, const EmployeeInput& in) {
             {QStringLiteral(":state"), in.state.trimmed()},
             {QStringLiteral(":note"), in.note},
             {QStringLiteral(":oper"), db.session().userName},
-            {QStringLiteral(":now"), QDateTime::currentDateTime().toString(gDateTimeFormat)},
+            {QStringLiteral(":now"), QDateTime::currentDateTime().toString(kDateTimeFormat)},
             {QStringLiteral(":im"), MakeIMCode(in.name.trimmed(), 2, 255)},
             {QStringLiteral(":cls"), classIdOf(in.className)}};
 }
@@ -63,10 +63,13 @@ Outcome CheckEmployee(const Database& db, const EmployeeInput& in, bool adding) 
     return Outcome::ok();
 }
 
-bool SetDefaultEmployee(const QString& name) {
-    if (!IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultEmp"), name.trimmed())) return false;
-    gDefaultEmp = name.trimmed();
-    return true;
+std::optional<QString> SetDefaultEmployee(const Database& db, const QString& name) {
+    const QString stored = name.trimmed();
+    if (!IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultEmp"), stored)) return std::nullopt;
+    Session s = db.session();
+    s.options.defaultEmployee = stored;
+    db.setSession(s);
+    return stored;
 }
 
 QString AddEmployee(const Database& db, const EmployeeInput& in) {
@@ -82,7 +85,7 @@ QString AddEmployee(const Database& db, const EmployeeInput& in) {
                            "EmpState, EmpNote, OperMan, InputDate, LastModDate, IMCode, ClassID) VALUES "
                            "(:code, :name, :sex, :phone, :addr, :inDate, :state, :note, :oper, :now, :now, :im, :cls)"),
             p);
-    if (in.makeDefault) SetDefaultEmployee(in.name);
+    if (in.makeDefault) SetDefaultEmployee(db, in.name);
     return code;
 }
 
@@ -93,7 +96,7 @@ void EditEmployee(const Database& db, const QString& code, const EmployeeInput& 
                            "EmpInDate=:inDate, EmpState=:state, EmpNote=:note, OperMan=:oper, LastModDate=:now, "
                            "IMCode=:im, ClassID=:cls WHERE EmpCode=:code"),
             p);
-    if (in.makeDefault) SetDefaultEmployee(in.name);
+    if (in.makeDefault) SetDefaultEmployee(db, in.name);
 }
 
 Outcome CanDeleteEmployee(const Database& db, const QString& name) {

@@ -6,6 +6,8 @@
 #include "data/Database.h"
 #include "data/Outcome.h"
 
+#include <optional>
+
 #include <QDate>
 
 // What the employee dialog hands over.
@@ -30,15 +32,17 @@ QString EmployeeListSql(const SqlText& c);
 Outcome CheckEmployee(const Database& db, const EmployeeInput& in, bool adding);
 
 // Inserts the employee and returns the code stored (drawn again when
-// autoCode is set). Makes it the default handler when asked. Throws DbError;
+// autoCode is set). Makes it the default handler when asked
+// (SetDefaultEmployee). Throws DbError;
 // std::runtime_error when no automatic code can be drawn.
 QString AddEmployee(const Database& db, const EmployeeInput& in);
 // Rewrites the employee stored under `code` (the code itself stays).
 void EditEmployee(const Database& db, const QString& code, const EmployeeInput& in);
 
-// Stores `name` (trimmed) as the default handler: SysSet.ini DefaultEmp and gDefaultEmp.
-// False when SysSet.ini cannot be written (the global then stays).
-bool SetDefaultEmployee(const QString& name);
+// Stores `name` (trimmed) as the default handler: SysSet.ini DefaultEmp and
+// the connection's session. Returns the name stored; nullopt when SysSet.ini
+// cannot be written (the session then stays).
+std::optional<QString> SetDefaultEmployee(const Database& db, const QString& name);
 
 // Ok when the employee named `name` handled no purchase, purchase-return,
 // sale, sales-return, payment or receipt bill; a warning otherwise.

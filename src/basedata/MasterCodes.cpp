@@ -4,7 +4,7 @@
 #include "data/DataServices.h"
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
-#include "session/Globals.h"
+#include "data/Formats.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -174,7 +174,7 @@ QString listCondition(Engine engine, const ListFilter& filter, const QList<Searc
     return parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QStringLiteral(" AND "));
 }
 
-QString nowText() { return QDateTime::currentDateTime().toString(gDateTimeFormat); }
+QString nowText() { return QDateTime::currentDateTime().toString(kDateTimeFormat); }
 
 Outcome insertWithCode(const Database& db, const QString& sql, QVariantMap values, const QString& typedCode,
                        bool autoCode, const std::function<std::optional<QString>(const Database&)>& nextCode,

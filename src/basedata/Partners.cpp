@@ -7,7 +7,6 @@
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 
 #include <QSqlQuery>
 
@@ -97,8 +96,10 @@ SqlText ListQuery(Engine engine, const ListFilter& filter) {
     return q;
 }
 
-bool SetAutoCode(bool on) {
-    gAutoCusCode = on;
+bool SetAutoCode(const Database& db, bool on) {
+    Session s = db.session();
+    s.options.autoPartnerCode = on;
+    db.setSession(s);
     return IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("AutoCusCode"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -39,9 +39,9 @@ const QList<SearchField>& SearchFields();
 // Throws std::invalid_argument for a search field not in SearchFields().
 SqlText ListQuery(Engine engine, const ListFilter& filter);
 
-// "自动编码" tick: SysSet/AutoCusCode in SysSet.ini and gAutoCusCode. False
-// when the file cannot be written (the global is set anyway).
-bool SetAutoCode(bool on);
+// "自动编码" tick: SysSet/AutoCusCode in SysSet.ini and the connection's
+// session. False when the file cannot be written (the session is set anyway).
+bool SetAutoCode(const Database& db, bool on);
 // The next automatic code ("K" + five digits); nullopt when none can be made.
 std::optional<QString> NextCode(const Database& db);
 

@@ -7,7 +7,6 @@
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 
 #include <QSqlQuery>
 
@@ -121,13 +120,17 @@ SqlText ListQuery(Engine engine, const ListFilter& filter, bool hideDisabled) {
     return q;
 }
 
-bool SetHideDisabled(bool hide) {
-    gSpState = hide;
+bool SetHideDisabled(const Database& db, bool hide) {
+    Session s = db.session();
+    s.options.hideDisabledProducts = hide;
+    db.setSession(s);
     return IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("SpState"), hide ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool SetAutoCode(bool on) {
-    gAutoSpCode = on;
+bool SetAutoCode(const Database& db, bool on) {
+    Session s = db.session();
+    s.options.autoProductCode = on;
+    db.setSession(s);
     return IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("AutoSpCode"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -47,10 +47,10 @@ const QList<SearchField>& SearchFields();
 SqlText ListQuery(Engine engine, const ListFilter& filter, bool hideDisabled);
 
 // "不显示已停用商品" and "自动编码" ticks: SysSet.ini (SysSet/SpState,
-// SysSet/AutoSpCode) and the globals gSpState / gAutoSpCode. False when the
-// file cannot be written (the global is set anyway).
-bool SetHideDisabled(bool hide);
-bool SetAutoCode(bool on);
+// SysSet/AutoSpCode) and the connection's session. False when the file
+// cannot be written (the session is set anyway).
+bool SetHideDisabled(const Database& db, bool hide);
+bool SetAutoCode(const Database& db, bool on);
 
 // The next automatic code ("S" + five digits); nullopt when none can be
 // made (show kAutoCodeFailed).

@@ -138,22 +138,26 @@ bool TfrmEditCKInfo::CheckRecord() {
 }
 
 bool TfrmEditCKInfo::SaveNewRecord() {
+    const WarehouseInput in = input();
     try {
-        AddWarehouse(dm->ADOCon, input());
+        AddWarehouse(dm->ADOCon, in);
     } catch (const DbError& e) {
         WarningBox(QStringLiteral("提示：") + e.message());
         return false;
     }
+    if (in.makeDefault) gDefaultCK = dm->ADOCon.session().options.defaultWarehouse;
     btnDefault->setChecked(false);
     return true;
 }
 
 bool TfrmEditCKInfo::SaveEditedRecord() {
+    const WarehouseInput in = input();
     try {
-        EditWarehouse(dm->ADOCon, FRecord.value(QStringLiteral("ID")).toInt(), input());
+        EditWarehouse(dm->ADOCon, FRecord.value(QStringLiteral("ID")).toInt(), in);
     } catch (const DbError& e) {
         WarningBox(QStringLiteral("提示：") + e.message());
         return false;
     }
+    if (in.makeDefault) gDefaultCK = dm->ADOCon.session().options.defaultWarehouse;
     return true;
 }

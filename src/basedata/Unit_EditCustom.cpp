@@ -147,7 +147,8 @@ void TfrmEditCustom::ChooseClass() {
 
 void TfrmEditCustom::AutoCodeClicked() {
     const bool on = btnAutoCode->isChecked();
-    if (!partners::SetAutoCode(on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
+    gAutoCusCode = on;
+    if (!partners::SetAutoCode(dm->ADOCon, on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
     AutoCodeSwitched(on, [this] { fillAutoCode(); });
 }
 

@@ -134,8 +134,12 @@ void TfrmEditEmployee::ChooseClass() {
 
 void TfrmEditEmployee::AutoCodeClicked() {
     const bool on = btnAutoCode->isChecked();
-    if (IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("AutoEmpCode"), on ? QStringLiteral("1") : QStringLiteral("0")))
+    if (IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("AutoEmpCode"), on ? QStringLiteral("1") : QStringLiteral("0"))) {
         gAutoEmpCode = on;
+        Session s = dm->ADOCon.session();
+        s.options.autoEmployeeCode = on;
+        dm->ADOCon.setSession(s);
+    }
     AutoCodeSwitched(on, [this] { fillAutoCode(); });
 }
 
@@ -169,8 +173,9 @@ bool TfrmEditEmployee::CheckRecord() {
 }
 
 bool TfrmEditEmployee::SaveNewRecord() {
+    const EmployeeInput in = input();
     try {
-        AddEmployee(dm->ADOCon, input());
+        AddEmployee(dm->ADOCon, in);
     } catch (const DbError& e) {
         WarningBox(QStringLiteral("提示：") + e.message());
         return false;
@@ -178,16 +183,19 @@ bool TfrmEditEmployee::SaveNewRecord() {
         WarningBox(QStringLiteral("提示：") + QString::fromStdString(e.what()));
         return false;
     }
+    if (in.makeDefault) gDefaultEmp = dm->ADOCon.session().options.defaultEmployee;
     btnDefault->setChecked(false);
     return true;
 }
 
 bool TfrmEditEmployee::SaveEditedRecord() {
+    const EmployeeInput in = input();
     try {
-        EditEmployee(dm->ADOCon, FRecord.value(QStringLiteral("EmpCode")).toString(), input());
+        EditEmployee(dm->ADOCon, FRecord.value(QStringLiteral("EmpCode")).toString(), in);
     } catch (const DbError& e) {
         WarningBox(QStringLiteral("提示：") + e.message());
         return false;
     }
+    if (in.makeDefault) gDefaultEmp = dm->ADOCon.session().options.defaultEmployee;
     return true;
 }

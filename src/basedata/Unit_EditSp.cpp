@@ -161,7 +161,8 @@ void TfrmEditSp::ChooseLookup(QLineEdit* box, int type) {
 
 void TfrmEditSp::AutoCodeClicked() {
     const bool on = btnAutoCode->isChecked();
-    if (!products::SetAutoCode(on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
+    gAutoSpCode = on;
+    if (!products::SetAutoCode(dm->ADOCon, on)) WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
     AutoCodeSwitched(on, [this] { fillAutoCode(); });
 }
 

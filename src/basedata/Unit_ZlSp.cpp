@@ -118,7 +118,8 @@ void TfrmZlSp::SearchRecord(const TFieldObj& field, const QString& key, bool exa
 }
 
 void TfrmZlSp::StateClicked() {
-    if (!products::SetHideDisabled(btnState->isChecked()))
+    gSpState = btnState->isChecked();
+    if (!products::SetHideDisabled(db(), gSpState))
         WarningBox(QStringLiteral("无法写入配置文件：") + sysSetPath());
     // The category or search stays; only the disabled rows come and go.
     reload(false);

@@ -5,8 +5,8 @@
 #include "data/SysLog.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
+#include "data/Formats.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 
 #include <QDateTime>
 
@@ -53,15 +53,18 @@ QVariantMap fields(const Database& db, const WarehouseInput& in) {
             {QStringLiteral(":note"), in.note.trimmed()},
             {QStringLiteral(":on"), in.state.trimmed() != kCKDisabled},
             {QStringLiteral(":oper"), db.session().userName},
-            {QStringLiteral(":now"), QDateTime::currentDateTime().toString(gDateTimeFormat)}};
+            {QStringLiteral(":now"), QDateTime::currentDateTime().toString(kDateTimeFormat)}};
 }
 
 }  // namespace
 
-bool SetDefaultWarehouse(const QString& name) {
-    if (!IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultCK"), name.trimmed())) return false;
-    gDefaultCK = name.trimmed();
-    return true;
+std::optional<QString> SetDefaultWarehouse(const Database& db, const QString& name) {
+    const QString stored = name.trimmed();
+    if (!IniFile::write(sysSetPath(), cfg::SysSet, QStringLiteral("DefaultCK"), stored)) return std::nullopt;
+    Session s = db.session();
+    s.options.defaultWarehouse = stored;
+    db.setSession(s);
+    return stored;
 }
 
 int AddWarehouse(const Database& db, const WarehouseInput& in) {
@@ -70,7 +73,7 @@ int AddWarehouse(const Database& db, const WarehouseInput& in) {
                                          "(:name, :man, :link, :phone, :addr, :note, :on, :oper, :now, :now) RETURNING ID"),
                           fields(db, in));
     const int id = q.next() ? q.value(0).toInt() : 0;
-    if (in.makeDefault) SetDefaultWarehouse(in.name);
+    if (in.makeDefault) SetDefaultWarehouse(db, in.name);
     return id;
 }
 
@@ -80,7 +83,7 @@ void EditWarehouse(const Database& db, int id, const WarehouseInput& in) {
     db.exec(QStringLiteral("UPDATE ZlCKInfo SET CKName=:name, CKMan=:man, CKLinkMan=:link, CKPhone=:phone, "
                            "CKAddr=:addr, CKNote=:note, IfDefault=:on, OperMan=:oper, LastDate=:now WHERE ID=:id"),
             p);
-    if (in.makeDefault) SetDefaultWarehouse(in.name);
+    if (in.makeDefault) SetDefaultWarehouse(db, in.name);
 }
 
 Outcome CanDeleteWarehouse(const Database& db, int id) {

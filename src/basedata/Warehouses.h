@@ -8,6 +8,7 @@
 #include "data/Outcome.h"
 
 #include <functional>
+#include <optional>
 
 inline const QString kCKEnabled = QStringLiteral("启用");
 inline const QString kCKDisabled = QStringLiteral("停用");
@@ -38,8 +39,10 @@ inline bool WarehouseCheckPassed(const Outcome& o) { return o.kind == Outcome::O
 int AddWarehouse(const Database& db, const WarehouseInput& in);
 void EditWarehouse(const Database& db, int id, const WarehouseInput& in);
 
-// SysSet.ini DefaultCK and gDefaultCK; false when the file cannot be written.
-bool SetDefaultWarehouse(const QString& name);
+// Stores `name` (trimmed) as the default warehouse: SysSet.ini DefaultCK and
+// the connection's session. Returns the name stored; nullopt when SysSet.ini
+// cannot be written (the session then stays).
+std::optional<QString> SetDefaultWarehouse(const Database& db, const QString& name);
 
 // Ok when no purchase, sales, stock-in/out or stock-take bill uses the warehouse.
 Outcome CanDeleteWarehouse(const Database& db, int id);

@@ -13,7 +13,6 @@
 #include "printing/ReportTemplate.h"
 #include "session/AccountSets.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 #include "session/UnitDm.h"
 
 #include <QElapsedTimer>
@@ -290,7 +289,7 @@ int printReport(const Args& a, const Database& db, QTextStream& out, QTextStream
         err << "jxc-admin: " << tpl.error.text() << "\n";
         return 1;
     }
-    LoadCompanyGlobals(db);
+    LoadSessionCompany(db);  // the report header's company texts
     report::ReportData data;
     if (kind.isBill) {
         bool found = false;
@@ -416,7 +415,7 @@ int listSets(const AccountSetList& list, QTextStream& out) {
 int runLocal(const Args& a, QTextStream& out, QTextStream& err) {
     if (a.command == QLatin1String("init")) {
         initLocalFolder();
-        out << "program folder ready: " << gAppPath << '\n';
+        out << "program folder ready: " << appPath() << '\n';
         return 0;
     }
     if (!QFileInfo::exists(accountListFile())) {
@@ -553,7 +552,7 @@ int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return a.command.isEmpty() ? 2 : 0;
     }
     if (a.option("home")) qputenv("JXC_HOME", a.option("home")->toUtf8());
-    gAppPath = computeAppPath();
+    setAppPath(computeAppPath());
     if (a.command == QLatin1String("serve-backups")) return serveBackups(a, out, err);
 
     try {

@@ -3,9 +3,9 @@
 #include "bills/BillStore.h"
 
 #include "data/DataServices.h"
+#include "data/Formats.h"
 #include "data/Fixed4.h"
 #include "data/LookupLists.h"
-#include "session/Globals.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -88,7 +88,7 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
         const auto partner = partners.isEmpty() ? std::pair<QString, QString>()
                                                 : partners[int(rng.bounded(quint32(partners.size())))];
         b.header = {{QStringLiteral("BillCode"), code},
-                    {QStringLiteral("dDate"), day.toString(gDateFormat)},
+                    {QStringLiteral("dDate"), day.toString(kDateFormat)},
                     {k.manColumn, QStringLiteral("业务员")},
                     {QStringLiteral("UnitCode"), partner.first},
                     {QStringLiteral("TheUnit"), partner.second},
@@ -127,7 +127,7 @@ void addDemoBills(const Database& db, int lineCount, QRandomGenerator& rng,
 // amounts and balances are what the bills say.
 void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, const std::function<void(qint64)>& report) {
     if (count <= 0) return;
-    const QString now = QDateTime::currentDateTime().toString(gDateTimeFormat);
+    const QString now = QDateTime::currentDateTime().toString(kDateTimeFormat);
     QList<QVariantList> accounts;
     for (int i = 1; i <= 10; ++i)
         accounts.append({QStringLiteral("结算帐户%1").arg(i), QStringLiteral("6222%1").arg(i, 12, 10, QLatin1Char('0')),
@@ -165,7 +165,7 @@ void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, co
         b.kind = &k;
         b.header = {{QStringLiteral("BillCode"), QLatin1String(k.prefix) + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
                                                      QStringLiteral("%1").arg(serial % perDay + 1, 5, 10, QLatin1Char('0'))},
-                    {QStringLiteral("dDate"), day.toString(gDateFormat)},
+                    {QStringLiteral("dDate"), day.toString(kDateFormat)},
                     {k.manColumn, QStringLiteral("业务员")},
                     {QStringLiteral("UnitCode"), partner},
                     {QStringLiteral("BankID"), banks[n / 2 % banks.size()]},
@@ -197,7 +197,7 @@ void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, co
 void AddDemoData(const Database& db, const DemoSize& size, const std::function<void(qint64)>& progress) {
     QRandomGenerator rng(20241213);  // the same data every time
     const QString oper = demoOperator(db);
-    const QString now = QDateTime::currentDateTime().toString(gDateTimeFormat);
+    const QString now = QDateTime::currentDateTime().toString(kDateTimeFormat);
     qint64 written = 0;
     auto report = [&](qint64 n) {
         written += n;

@@ -210,7 +210,7 @@ int RunReportCommand(const QString& kind, const std::map<QString, QString>& opti
                 err << "jxc-admin: " << tpl.error.text() << "\n";
                 return 1;
             }
-            LoadCompanyGlobals(db);
+            LoadSessionCompany(db);  // the report header's company texts
             report::ReportData data;
             data.detail = ReportRows(db, q);
             if (!data.detail.isEmpty()) data.master = data.detail.first();

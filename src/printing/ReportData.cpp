@@ -8,7 +8,6 @@
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "data/Common.h"
-#include "session/Globals.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -160,12 +159,13 @@ void addReportVariables(report::ReportData& data, const Database& db, const QDat
     v.insert(QStringLiteral("htBeginDate"), beginDate);
     v.insert(QStringLiteral("htEndDate"), endDate);
     // Company texts go in as data: the engine prints them as they stand.
-    v.insert(QStringLiteral("CompanyName"), gCompanyName);
-    v.insert(QStringLiteral("CompanyPhone"), gCompanyPhone);
-    v.insert(QStringLiteral("CompanyFax"), gCompanyFax);
-    v.insert(QStringLiteral("CompanyMan"), gCompanyMan);
-    v.insert(QStringLiteral("CompanyEmail"), gCompanyEmail);
-    v.insert(QStringLiteral("CompanyAddress"), gCompanyAddr);
+    const CompanyTexts& company = db.session().company;
+    v.insert(QStringLiteral("CompanyName"), company.name);
+    v.insert(QStringLiteral("CompanyPhone"), company.phone);
+    v.insert(QStringLiteral("CompanyFax"), company.fax);
+    v.insert(QStringLiteral("CompanyMan"), company.man);
+    v.insert(QStringLiteral("CompanyEmail"), company.email);
+    v.insert(QStringLiteral("CompanyAddress"), company.addr);
 
     data.functions.insert(QStringLiteral("SmallToBig"), [](const QVariant& arg) {
         return MoneyToChinese(Fixed4::fromVariant(arg).value_or(Fixed4()));

@@ -2,7 +2,7 @@
 // tables their data comes from.
 #include "printing/ReportKinds.h"
 
-#include "session/Globals.h"
+#include "session/Config.h"
 
 #include <array>
 
@@ -103,5 +103,5 @@ QString templatePath(TBillType type, int index) {
     const ReportKind& k = reportKind(type);
     if (index < 0 || index >= k.files.size())
         return {};
-    return gAppPath + QStringLiteral("Reports/") + k.files.at(index);
+    return appPath() + QStringLiteral("Reports/") + k.files.at(index);
 }

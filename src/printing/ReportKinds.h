@@ -109,7 +109,7 @@ report::ReportData readReportData(const Database& db, const QString& selectSql,
                                   const QDate& beginDate = {}, const QDate& endDate = {}, bool* truncated = nullptr);
 
 // The variables ("SumRow", "RecordCount", "htBeginDate", "htEndDate", the
-// company texts from the login state) and functions ("SmallToBig",
+// company texts of the connection's session) and functions ("SmallToBig",
 // "GetCKName") offered to every template. RecordCount is set from detail.
 void addReportVariables(report::ReportData& data, const Database& db,
                         const QDate& beginDate = {}, const QDate& endDate = {});

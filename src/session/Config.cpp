@@ -31,6 +31,9 @@ QString computeAppPath() {
     return path;
 }
 
+QString appPath() { return gAppPath; }
+void setAppPath(const QString& path) { gAppPath = path; }
+
 QString sysSetPath() { return gAppPath + QStringLiteral("SysSet.ini"); }
 QString dataDir() { return gAppPath + QStringLiteral("data/"); }
 QString accountSetFile(const QString& name) { return dataDir() + name + QStringLiteral(".MDB"); }

@@ -12,6 +12,9 @@ inline const QString Servercfg = QStringLiteral("Servercfg");
 // installed program (its files under <prefix>/share/jxc), the user's data
 // folder (~/.local/share/jxc); else the executable's folder.
 QString computeAppPath();
+// The program folder in use (gAppPath), and setting it.
+QString appPath();
+void setAppPath(const QString& path);
 // True when the program runs from an installed package.
 bool isInstalledProgram();
 // A file or folder that ships with the program (Reports, fonts, Help.html,

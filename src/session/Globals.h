@@ -1,6 +1,10 @@
 #pragma once
-// Session globals: process-wide values fixed at start-up and login. The
-// settings window changes some of them in place.
+// Session globals: process-wide values fixed at start-up and login, read by
+// the windows. The settings window changes some of them in place. The core
+// takes what it needs of them from the connection's Session
+// (data/Session.h), which start-up and login fill alongside.
+#include "data/Formats.h"
+
 #include <QString>
 
 #include <array>
@@ -14,10 +18,10 @@ inline QString gHelpFile;  // the user manual beside the program
 inline int gDBType = dtAccess;
 inline QString gDBName;    // the chosen account set
 
-// Process-wide display formats.
-inline const QString gDateFormat = QStringLiteral("yyyy-MM-dd");
-inline const QString gTimeFormat = QStringLiteral("hh:mm:ss");
-inline const QString gDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+// Process-wide display formats (data/Formats.h).
+inline const QString& gDateFormat = kDateFormat;
+inline const QString& gTimeFormat = kTimeFormat;
+inline const QString& gDateTimeFormat = kDateTimeFormat;
 inline const QString gAppTitle = QStringLiteral("恒拓进销存普及版");
 
 // The logged-in operator.

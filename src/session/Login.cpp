@@ -80,7 +80,10 @@ void CompleteLogin(const Database& db, const QString& code, const QString& name,
     gUserName = name.trimmed();
     gUserPassword = password.trimmed();
     IniFile::write(sysSetPath(), QStringLiteral("SysSet"), QStringLiteral("LastLoginUser"), gUserCode);
-    db.setSession({gUserCode, gUserName});
+    Session s = db.session();  // start-up filled the rest
+    s.userCode = gUserCode;
+    s.userName = gUserName;
+    db.setSession(s);
     WriteLog(db, QStringLiteral("登陆系统"));
 }
 

@@ -115,18 +115,58 @@ void Tdm::InitVar() {
     gServerIP = server.serverIp;
 
     LoadCompanyGlobals(ADOCon);
+    ADOCon.setSession(SessionFromGlobals());
     if (gDBType == dtSQLServer && gLinkFlag != 3 && ADOMutilCon.isOpen()) {
         QSqlQuery other = ADOMutilCon.exec(QStringLiteral("SELECT web003 FROM OtherInfo"));
         if (other.next()) gServerPath = other.value(0).toString().trimmed();
     }
 }
 
-void LoadCompanyGlobals(const Database& db) {
+std::optional<CompanyTexts> ReadCompanyTexts(const Database& db) {
     QSqlQuery company = db.exec(QStringLiteral(
         "SELECT CompanyName, CompanyAddr, CompanyPhone, CompanyFax, CompanyMan, CompanyEMail FROM ZlCompany"));
-    if (!company.next()) return;
-    QString* const targets[] = {&gCompanyName, &gCompanyAddr, &gCompanyPhone, &gCompanyFax, &gCompanyMan, &gCompanyEmail};
-    for (int i = 0; i < 6; ++i) *targets[i] = company.value(i).toString().trimmed();
+    if (!company.next()) return std::nullopt;
+    auto v = [&company](int i) { return company.value(i).toString().trimmed(); };
+    return CompanyTexts{v(0), v(1), v(2), v(3), v(4), v(5)};
+}
+
+void LoadSessionCompany(const Database& db) {
+    const std::optional<CompanyTexts> company = ReadCompanyTexts(db);
+    if (!company) return;
+    Session s = db.session();
+    s.company = *company;
+    db.setSession(s);
+}
+
+void SetCompanyGlobals(const CompanyTexts& c) {
+    gCompanyName = c.name;
+    gCompanyAddr = c.addr;
+    gCompanyPhone = c.phone;
+    gCompanyFax = c.fax;
+    gCompanyMan = c.man;
+    gCompanyEmail = c.email;
+}
+
+void LoadCompanyGlobals(const Database& db) {
+    const std::optional<CompanyTexts> company = ReadCompanyTexts(db);
+    if (!company) return;
+    SetCompanyGlobals(*company);
+    Session s = db.session();
+    s.company = *company;
+    db.setSession(s);
+}
+
+Session SessionFromGlobals() {
+    Session s(gUserCode, gUserName);
+    s.company = {gCompanyName, gCompanyAddr, gCompanyPhone, gCompanyFax, gCompanyMan, gCompanyEmail};
+    s.formats = {gPriceFormat, gCountFormat, gMoneyFormat};
+    s.options.defaultWarehouse = gDefaultCK;
+    s.options.defaultEmployee = gDefaultEmp;
+    s.options.autoProductCode = gAutoSpCode;
+    s.options.autoPartnerCode = gAutoCusCode;
+    s.options.autoEmployeeCode = gAutoEmpCode;
+    s.options.hideDisabledProducts = gSpState;
+    return s;
 }
 
 void Tdm::GetSysTip() { gPendingCounts = PendingCounts(ADOCon); }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A start-up failure: the message to show, and whether the server settings
@@ -42,7 +43,8 @@ public:
     void ConnToMSSQL2000();  // server: the account-set database
     void SetDBTimeOut();     // server: no statement time-out
     // Loads SysSet.ini (writing a first one when missing), the own company
-    // and, on a server, the server program folder into the session globals.
+    // and, on a server, the server program folder into the session globals,
+    // and makes them the session of ADOCon.
     void InitVar();
     // Counts the bills waiting for audit or settlement into gPendingCounts.
     void GetSysTip();
@@ -55,9 +57,21 @@ public:
     Dialect dialect() const { return Dialect(ADOCon.engine()); }
 };
 
-// The company texts of the login state (gCompanyName … gCompanyEmail) from
-// the account set's ZlCompany; unchanged when it has no row.
+// The account set's company texts: the first row of ZlCompany, trimmed;
+// nullopt when the table has no row.
+std::optional<CompanyTexts> ReadCompanyTexts(const Database& db);
+// The company texts into the connection's session; unchanged when the table
+// has no row. jxc-admin calls it before printing.
+void LoadSessionCompany(const Database& db);
+// The gCompanyName … gCompanyEmail globals from company texts.
+void SetCompanyGlobals(const CompanyTexts& c);
+// The company texts into the connection's session and the globals; both
+// unchanged when the table has no row.
 void LoadCompanyGlobals(const Database& db);
+
+// The login state the session globals hold, as the core takes it: operator,
+// company texts, number formats, defaults and switches.
+Session SessionFromGlobals();
 
 // Bills waiting for audit or settlement, in the order of the reminder panel.
 std::array<int, 14> PendingCounts(const Database& db);

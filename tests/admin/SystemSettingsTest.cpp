@@ -46,6 +46,14 @@ void resetCompanyGlobals() {
         *g = QStringLiteral("old");
 }
 
+// A session whose company texts all read "old".
+void resetSessionCompany(const Database& db) {
+    Session s(QStringLiteral("admin"), QStringLiteral("超级管理员"));
+    const QString old = QStringLiteral("old");
+    s.company = {old, old, old, old, old, old};
+    db.setSession(s);
+}
+
 class CompanyTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -53,12 +61,13 @@ protected:
         if (IsSkipped()) return;
         createAccountSet(db());
         resetCompanyGlobals();
+        resetSessionCompany(db());
     }
 };
 
 }  // namespace
 
-TEST_P(CompanyTest, SaveWritesTheFirstRowAndTheGlobals) {
+TEST_P(CompanyTest, SaveWritesTheFirstRowAndTheSession) {
     // An empty table reads as an empty company.
     EXPECT_TRUE(loadCompany(db()).name.isEmpty());
 
@@ -71,7 +80,7 @@ TEST_P(CompanyTest, SaveWritesTheFirstRowAndTheGlobals) {
     EXPECT_EQ(refused.text, kCompanyNameEmpty);
     EXPECT_EQ(refused.focus, QStringLiteral("edtCompanyName"));
     EXPECT_TRUE(companyRows(db()).empty());
-    EXPECT_EQ(gCompanyAddr, QStringLiteral("old"));
+    EXPECT_EQ(db().session().company.addr, QStringLiteral("old"));
 
     // The first save into the empty table creates the row, trimmed.
     c = {QStringLiteral(" 华东商贸 "), QStringLiteral(" 长江路1号 "), QStringLiteral("王明"), QStringLiteral("0571-1"),
@@ -82,12 +91,18 @@ TEST_P(CompanyTest, SaveWritesTheFirstRowAndTheGlobals) {
     EXPECT_EQ(saved.text, kSettingsSaved);
     const CompanyRow first{"华东商贸", "长江路1号", "王明", "0571-1", "0571-2", "a@b.cn", "310000", "www.x.cn", "批发"};
     EXPECT_EQ(companyRows(db()), std::vector<CompanyRow>{first});
-    EXPECT_EQ(gCompanyName, QStringLiteral("华东商贸"));
-    EXPECT_EQ(gCompanyAddr, QStringLiteral("长江路1号"));
-    EXPECT_EQ(gCompanyMan, QStringLiteral("王明"));
-    EXPECT_EQ(gCompanyPhone, QStringLiteral("0571-1"));
-    EXPECT_EQ(gCompanyFax, QStringLiteral("0571-2"));
-    EXPECT_EQ(gCompanyEmail, QStringLiteral("a@b.cn"));
+    const CompanyTexts& texts = db().session().company;
+    EXPECT_EQ(texts.name, QStringLiteral("华东商贸"));
+    EXPECT_EQ(texts.addr, QStringLiteral("长江路1号"));
+    EXPECT_EQ(texts.man, QStringLiteral("王明"));
+    EXPECT_EQ(texts.phone, QStringLiteral("0571-1"));
+    EXPECT_EQ(texts.fax, QStringLiteral("0571-2"));
+    EXPECT_EQ(texts.email, QStringLiteral("a@b.cn"));
+    EXPECT_EQ(db().session().userName, QStringLiteral("超级管理员"));  // the rest of the session stays
+    EXPECT_EQ(gCompanyName, QStringLiteral("old"));                    // the window applies the globals
+    TfrmSysSet::ApplyCompany(db());
+    EXPECT_EQ(std::tuple(gCompanyName, gCompanyAddr, gCompanyMan, gCompanyPhone, gCompanyFax, gCompanyEmail),
+              std::tuple(texts.name, texts.addr, texts.man, texts.phone, texts.fax, texts.email));
     const CompanyInfo back = loadCompany(db());
     EXPECT_EQ(back.name, QStringLiteral("华东商贸"));
     EXPECT_EQ(back.postCode, QStringLiteral("310000"));
@@ -111,14 +126,14 @@ TEST_P(CompanyTest, SaveWritesTheFirstRowAndTheGlobals) {
                     .isNull());
 }
 
-TEST_P(CompanyTest, DatabaseFailureIsReportedAndLeavesGlobals) {
+TEST_P(CompanyTest, DatabaseFailureIsReportedAndLeavesTheSession) {
     db().exec(QStringLiteral("DROP TABLE ZlCompany"));
     CompanyInfo c;
     c.name = QStringLiteral("甲公司");
     const Outcome o = saveCompany(db(), c);
     EXPECT_EQ(o.kind, Outcome::Error);
     EXPECT_TRUE(o.text.startsWith(QStringLiteral("保存失败，错误信息："))) << o.text.toStdString();
-    EXPECT_EQ(gCompanyName, QStringLiteral("old"));
+    EXPECT_EQ(db().session().company.name, QStringLiteral("old"));
 }
 
 JXC_INSTANTIATE_ENGINES(CompanyTest);
@@ -151,8 +166,17 @@ TEST(DecimalSettings, SaveWritesFloatSetAndTheGlobals) {
     EXPECT_EQ(ini.readString(cfg::FloatSet, QStringLiteral("PriceSet")), QStringLiteral("0."));
     EXPECT_EQ(ini.readString(cfg::FloatSet, QStringLiteral("CountSet")), QStringLiteral("0.000"));
     EXPECT_EQ(ini.readString(cfg::FloatSet, QStringLiteral("MoneySet")), QStringLiteral("0.0000"));
-    EXPECT_EQ(std::tuple(gPriceFormat, gCountFormat, gMoneyFormat),
+    const NumberFormats f = numberFormats({0, 3, 4});
+    EXPECT_EQ(std::tuple(f.price, f.count, f.money),
               std::tuple(QStringLiteral("0."), QStringLiteral("0.000"), QStringLiteral("0.0000")));
+
+    // The window applies them to the connection's session and the globals.
+    ScratchDb scratch(Engine::SQLite);
+    scratch.db().setSession({QStringLiteral("admin"), QStringLiteral("超级管理员")});
+    TfrmSysSet::ApplyDecimals(scratch.db(), {0, 3, 4});
+    const NumberFormats& s = scratch.db().session().formats;
+    EXPECT_EQ(std::tuple(s.price, s.count, s.money), std::tuple(f.price, f.count, f.money));
+    EXPECT_EQ(std::tuple(gPriceFormat, gCountFormat, gMoneyFormat), std::tuple(f.price, f.count, f.money));
     const DecimalSettings d1 = loadDecimals();
     EXPECT_EQ(std::tuple(d1.price, d1.count, d1.money), std::tuple(0, 3, 4));
 }
@@ -226,8 +250,13 @@ TEST(SystemOptions, SaveWritesSysSetAndTheGlobals) {
     EXPECT_EQ(std::tuple(b.savedPopPrint, b.saveAndSh, b.sameRec, b.showSysTip, b.fontSize),
               std::tuple(false, true, true, false, 12));
 
-    // The globals follow at once, except the reminder switch, which acts at
-    // the next start.
+    // The window applies them at once to the globals and the session's
+    // switches, except the reminder switch, which acts at the next start.
+    ScratchDb scratch(Engine::SQLite);
+    scratch.db().setSession({QStringLiteral("admin"), QStringLiteral("超级管理员")});
+    TfrmSysSet::ApplyOptions(scratch.db(), o);
+    const SessionOptions& so = scratch.db().session().options;
+    EXPECT_EQ(std::tuple(so.autoProductCode, so.autoEmployeeCode, so.autoPartnerCode), std::tuple(true, false, true));
     EXPECT_EQ(gBackupDir, QStringLiteral("/srv/备份"));
     EXPECT_EQ(gIME, QStringLiteral("fcitx"));
     EXPECT_EQ(gFontSize, 12);
@@ -238,6 +267,8 @@ TEST(SystemOptions, SaveWritesSysSetAndTheGlobals) {
     // A size out of range is kept within 8–22.
     o.fontSize = 99;
     ASSERT_EQ(saveSystemOptions(o).kind, Outcome::Info);
+    EXPECT_EQ(storedOptions(o).fontSize, 22);
+    TfrmSysSet::ApplyOptions(scratch.db(), o);
     EXPECT_EQ(gFontSize, 22);
 }
 
@@ -256,6 +287,7 @@ protected:
         c.name = QStringLiteral("原公司");
         c.phone = QStringLiteral("110");
         ASSERT_EQ(saveCompany(db(), c).kind, Outcome::Info);
+        TfrmSysSet::ApplyCompany(db());
     }
     void TearDown() override {
         home_.reset();

@@ -174,6 +174,28 @@ TEST_F(AccountSetWindow, LoginOpensTheAccountSet) {
     const IniFile ini(sysSetPath());
     EXPECT_EQ(ini.readString(QStringLiteral("SysSet"), QStringLiteral("LastLoginUser")), QStringLiteral("admin"));
     EXPECT_EQ(ini.readString(QStringLiteral("SysSet"), QStringLiteral("AutoDir")), home.path() + QStringLiteral("Backup"));
+
+    // The start-up values go into the connection's session as into the globals.
+    const std::pair<const char*, const char*> keys[] = {{"DefaultCK", "总仓"}, {"DefaultEmp", "张三"},
+                                                        {"AutoSpCode", "0"},   {"AutoCusCode", "0"},
+                                                        {"AutoEmpCode", "1"},  {"SpState", "1"}};
+    for (const auto& [key, value] : keys)
+        ASSERT_TRUE(IniFile::write(sysSetPath(), cfg::SysSet, QLatin1String(key), QString::fromUtf8(value)));
+    ASSERT_TRUE(IniFile::write(sysSetPath(), cfg::FloatSet, QStringLiteral("CountSet"), QStringLiteral("0.000")));
+    data.ADOCon.exec(QStringLiteral("DELETE FROM ZlCompany"));
+    data.ADOCon.exec(QStringLiteral("INSERT INTO ZlCompany (CompanyName, CompanyPhone) VALUES (:n, :p)"),
+                     {{QStringLiteral(":n"), QStringLiteral(" 甲商行 ")}, {QStringLiteral(":p"), QStringLiteral("110")}});
+    data.InitVar();
+    const Session& s = data.ADOCon.session();
+    EXPECT_EQ(std::tuple(s.company.name, s.company.phone), std::tuple(QStringLiteral("甲商行"), QStringLiteral("110")));
+    EXPECT_EQ(std::tuple(s.formats.price, s.formats.count), std::tuple(QStringLiteral("0.00"), QStringLiteral("0.000")));
+    EXPECT_EQ(std::tuple(s.options.defaultWarehouse, s.options.defaultEmployee),
+              std::tuple(QStringLiteral("总仓"), QStringLiteral("张三")));
+    EXPECT_EQ(std::tuple(s.options.autoProductCode, s.options.autoPartnerCode, s.options.autoEmployeeCode,
+                         s.options.hideDisabledProducts),
+              std::tuple(false, false, true, true));
+    EXPECT_EQ(std::tuple(gCompanyName, gCountFormat, gDefaultCK, gAutoSpCode, gSpState),
+              std::tuple(s.company.name, s.formats.count, s.options.defaultWarehouse, false, true));
 }
 
 TEST(AccountSetStart, FailuresEndStartUp) {

@@ -96,10 +96,19 @@ TEST_P(LoginTest, EarlierHashIsReplacedAtTheNextLogin) {
 }
 
 TEST_P(LoginTest, SuccessfulLoginIsRememberedAndLogged) {
+    Session started;  // what start-up put on the connection
+    started.company.name = QStringLiteral("甲商行");
+    started.options.defaultWarehouse = QStringLiteral("总仓");
+    db().setSession(started);
     CompleteLogin(db(), QStringLiteral(" u1 "), QStringLiteral("张三"), QStringLiteral(" Pass1 "));
     EXPECT_EQ(gUserCode, QStringLiteral("u1"));
     EXPECT_EQ(gUserName, QStringLiteral("张三"));
     EXPECT_EQ(gUserPassword, QStringLiteral("Pass1"));
+    // The connection's session gets the operator and keeps the rest.
+    const Session& s = db().session();
+    EXPECT_EQ(std::tuple(s.userCode, s.userName), std::tuple(QStringLiteral("u1"), QStringLiteral("张三")));
+    EXPECT_EQ(std::tuple(s.company.name, s.options.defaultWarehouse),
+              std::tuple(QStringLiteral("甲商行"), QStringLiteral("总仓")));
     EXPECT_EQ(IniFile(sysSetPath()).readString(QStringLiteral("SysSet"), QStringLiteral("LastLoginUser")), QStringLiteral("u1"));
     QSqlQuery q = db().exec(QStringLiteral("SELECT sUserName, sNote, dDate FROM SysLog"));
     ASSERT_TRUE(q.next());

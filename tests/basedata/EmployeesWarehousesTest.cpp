@@ -19,8 +19,6 @@ protected:
         createAccountSet(db());
         gUserName = QStringLiteral("超级管理员");
         db().setSession({QStringLiteral("admin"), gUserName});
-        gDefaultEmp.clear();
-        gDefaultCK.clear();
         db().exec(QStringLiteral("INSERT INTO ZlEmployeeClass (ParentID, ClassName) VALUES (0, :n)"),
                   {{QStringLiteral(":n"), QStringLiteral("销售部")}});
         classText = QStringLiteral("%1)销售部").arg(db().scalar(QStringLiteral("SELECT MAX(MainID) FROM ZlEmployeeClass")).toInt());
@@ -99,7 +97,7 @@ TEST_P(EmployeesWarehousesTest, EmployeeSavedWithAutoCodeAndDefaultHandler) {
     EXPECT_EQ(q.value(2).toString().left(10), QStringLiteral("2020-03-04"));
     EXPECT_EQ(QStringLiteral("%1)销售部").arg(q.value(3).toInt()), classText);
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("超级管理员"));
-    EXPECT_EQ(gDefaultEmp, QStringLiteral("张三"));
+    EXPECT_EQ(db().session().options.defaultEmployee, QStringLiteral("张三"));
     EXPECT_EQ(readSysSettings().defaultEmp, QStringLiteral("张三"));
 
     EmployeeInput changed = employee(QStringLiteral("ignored"), QStringLiteral("李四"));
@@ -218,7 +216,7 @@ TEST_P(EmployeesWarehousesTest, WarehouseStateAndDefault) {
     in.makeDefault = true;
     in.state = kCKDisabled;
     const int id = AddWarehouse(db(), in);
-    EXPECT_EQ(gDefaultCK, QStringLiteral("总仓"));
+    EXPECT_EQ(db().session().options.defaultWarehouse, QStringLiteral("总仓"));
     EXPECT_EQ(readSysSettings().defaultCK, QStringLiteral("总仓"));
     QSqlQuery q = db().exec(WarehouseListSql({}));
     ASSERT_TRUE(q.next());
@@ -232,7 +230,7 @@ TEST_P(EmployeesWarehousesTest, WarehouseStateAndDefault) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(QStringLiteral("CKName")).toString(), QStringLiteral("新总仓"));
     EXPECT_EQ(q.value(QStringLiteral("CKState")).toString(), kCKEnabled);
-    EXPECT_EQ(gDefaultCK, QStringLiteral("总仓"));  // a renamed default must be set again
+    EXPECT_EQ(db().session().options.defaultWarehouse, QStringLiteral("总仓"));  // a renamed default must be set again
     EXPECT_FALSE(DeleteWarehouse(db(), id, QStringLiteral("新总仓"), [](const QString&, const QString&) { return true; }).failed());
     EXPECT_FALSE(db().exec(WarehouseListSql({})).next());
 }

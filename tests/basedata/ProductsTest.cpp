@@ -366,17 +366,22 @@ TEST_P(ProductsTest, RenameStatementsUseTheCodeIndexes) {
     }
 }
 
-TEST(ProductsSettings, TicksAreStoredInSysSetAndTheGlobals) {
+TEST(ProductsSettings, TicksAreStoredInSysSetAndTheSession) {
     TempHome home;
-    EXPECT_TRUE(SetHideDisabled(true));
-    EXPECT_TRUE(SetAutoCode(false));
-    EXPECT_TRUE(gSpState);
-    EXPECT_FALSE(gAutoSpCode);
+    ScratchDb scratch(Engine::SQLite);
+    const Database& db = scratch.db();
+    db.setSession({QStringLiteral("admin"), QStringLiteral("超级管理员")});
+    EXPECT_TRUE(SetHideDisabled(db, true));
+    EXPECT_TRUE(SetAutoCode(db, false));
+    EXPECT_TRUE(db.session().options.hideDisabledProducts);
+    EXPECT_FALSE(db.session().options.autoProductCode);
+    EXPECT_EQ(db.session().userName, QStringLiteral("超级管理员"));
     const SysSettings s = readSysSettings();
     EXPECT_TRUE(s.spState);
     EXPECT_FALSE(s.autoSpCode);
-    SetAutoCode(true);
+    SetAutoCode(db, true);
     EXPECT_TRUE(readSysSettings().autoSpCode);
+    EXPECT_TRUE(db.session().options.autoProductCode);
 }
 
 }  // namespace

@@ -250,7 +250,9 @@ TEST_P(ReportKindsDbTest, ReportRowsComeFromAReadOnlySelect) {
 TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
     insertPurchase();
-    gCompanyName = QStringLiteral("恒达'[Page]商行");
+    Session session = db().session();
+    session.company.name = QStringLiteral("恒达'[Page]商行");
+    db().setSession(session);
     const report::ReportData data = readBillData(db(), btCKJH, QStringLiteral("JH.20260301-00001"));
     const report::ParseResult tpl = report::loadTemplate(kSourceReports + reportKind(btCKJH).files.first());
     ASSERT_TRUE(tpl.ok()) << tpl.error.text().toStdString();
@@ -272,7 +274,6 @@ TEST_P(ReportKindsDbTest, PurchaseBillPrintsToPdf) {
     for (const char* expected : {"JH.20260301-00001", "无线鼠标", "机械键盘'[Line]", "壹仟贰佰伍拾零元伍角零分",
                                  "一号仓", "恒达'[Page]商行", "1,250.50", "采购进货单", "张三", "管理员", "金额"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    gCompanyName.clear();
 
     // Every template prints with the variables and functions on offer (an
     // unknown variable or function would fail the print).

@@ -2,7 +2,6 @@
 
 #include "session/AccountSets.h"
 #include "session/Config.h"
-#include "session/Globals.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -60,7 +59,7 @@ void EngineTest::SetUp() {
 
 TempHome::TempHome(bool prepare) : oldHome_(qgetenv("JXC_HOME")) {
     qputenv("JXC_HOME", dir_.path().toUtf8());
-    gAppPath = computeAppPath();
+    setAppPath(computeAppPath());
     if (prepare) initLocalFolder();
 }
 
@@ -71,4 +70,4 @@ TempHome::~TempHome() {
         qputenv("JXC_HOME", oldHome_);
 }
 
-QString TempHome::path() const { return gAppPath; }
+QString TempHome::path() const { return appPath(); }
