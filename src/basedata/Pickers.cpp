@@ -4,6 +4,9 @@
 
 #include "data/Schema.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <stdexcept>
 
 namespace {
@@ -166,6 +169,19 @@ SqlText productBarcodeQuery(int ckId, const QString& barcode) {
 }
 
 SqlText productAllQuery(int ckId) { return productQuery(ckId, {}, {}); }
+
+QList<PickedProduct> productsByBarcode(const Database& db, const QString& barcode) {
+    const SqlText q = productBarcodeQuery(kNoWarehouse, barcode);
+    QSqlQuery rows = db.exec(q.sql, q.params);
+    QList<PickedProduct> out;
+    while (rows.next()) {
+        QVariantMap record;
+        const QSqlRecord fields = rows.record();
+        for (int i = 0; i < fields.count(); ++i) record.insert(fields.fieldName(i), rows.value(i));
+        out << productFromRecord(record, false);
+    }
+    return out;
+}
 
 Fixed4 productStock(const Database& db, const QString& spCode, int ckId) {
     const QVariant v = db.scalar(QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID=:ck AND SpCode=:code"),

@@ -79,6 +79,9 @@ SqlText productCellSearchQuery(int ckId, const QString& text);
 SqlText productBarcodeQuery(int ckId, const QString& barcode);
 // Every product, any state.
 SqlText productAllQuery(int ckId);
+// The enabled products with exactly this barcode, as a scan finds them
+// (without a warehouse's stock). Throws DbError.
+QList<PickedProduct> productsByBarcode(const Database& db, const QString& barcode);
 
 // The quantity of a product in a warehouse; 0 without a stock row. Throws DbError.
 Fixed4 productStock(const Database& db, const QString& spCode, int ckId);

@@ -9,12 +9,21 @@
 #include "session/Config.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 
 QString WarehouseListSql(const SqlText& c) {
     // The state is shown as the word the dialog uses.
     return ListSql(QStringLiteral("SELECT ZlCKInfo.*, CASE WHEN IfDefault THEN '启用' ELSE '停用' END AS CKState "
                                   "FROM ZlCKInfo"),
                    c, {}, QStringLiteral(" ORDER BY ID"));
+}
+
+QList<WarehouseItem> EnabledWarehouses(const Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo WHERE IfDefault = :iboolean ORDER BY ID"),
+                          {{QStringLiteral(":iboolean"), true}});
+    QList<WarehouseItem> out;
+    while (q.next()) out.append({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    return out;
 }
 
 Outcome CheckWarehouse(const Database& db, const WarehouseInput& in, bool adding,

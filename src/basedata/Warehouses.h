@@ -35,6 +35,14 @@ Outcome CheckWarehouse(const Database& db, const WarehouseInput& in, bool adding
 // True when CheckWarehouse's outcome lets the record be saved.
 inline bool WarehouseCheckPassed(const Outcome& o) { return o.kind == Outcome::Ok && o.focus.isEmpty(); }
 
+// The warehouses in use (启用) as a bill's warehouse box offers them: ID and
+// name, by ID. Throws DbError.
+struct WarehouseItem {
+    int id = 0;
+    QString name;
+};
+QList<WarehouseItem> EnabledWarehouses(const Database& db);
+
 // Inserts the warehouse, returns its ID. Throws DbError.
 int AddWarehouse(const Database& db, const WarehouseInput& in);
 void EditWarehouse(const Database& db, int id, const WarehouseInput& in);

@@ -3,7 +3,6 @@
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
 #include "data/Schema.h"
-#include "money/Settlement.h"
 
 #include <QSqlQuery>
 
@@ -32,6 +31,10 @@ QString containsPattern(const QString& value) {
     QString p = value;
     p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return QLatin1Char('%') + p + QLatin1Char('%');
+}
+
+QString initCondition(const SettledKind& s, const QString& alias) {
+    return s.initType ? QStringLiteral(" AND %1.BillType = %2").arg(alias).arg(s.initType) : QString();
 }
 
 }  // namespace
@@ -92,12 +95,68 @@ SqlText BillListQuery(const BillKind& kind, Engine engine, const TSearchObj& s) 
 }
 
 SqlText BillDetailQuery(const BillKind& kind, Engine engine, const QString& billCode) {
-    if (kind.shape == LineShape::Settlement) return money::SettlementLinesQuery(kind, engine, billCode);
+    if (kind.shape == LineShape::Settlement) return SettlementLinesQuery(kind, engine, billCode);
     QStringList select;
     for (const GridColumn& c : kind.detailColumns) select << c.field;
     return {QStringLiteral("SELECT %1 FROM %2 WHERE BillCode = :sCode ORDER BY Sh")
                 .arg(select.join(QStringLiteral(", ")), QLatin1String(kind.lineTable)),
             {{QStringLiteral(":sCode"), billCode.trimmed()}}};
+}
+
+SqlText SettlementLinesQuery(const BillKind& kind, Engine engine, const QString& billCode) {
+    const Dialect d(engine);
+    SqlText out;
+    out.params.insert(QStringLiteral(":sCode"), billCode.trimmed());
+    // One join per settled kind, taken only by the lines of its kind text.
+    QStringList joins;
+    QStringList money, discount, due, settled, open;
+    for (int i = 0; i < kind.settles.size(); ++i) {
+        const SettledKind& s = kind.settles[i];
+        const QString b = QStringLiteral("b%1").arg(i);
+        const QString p = QStringLiteral(":k%1").arg(i);
+        out.params.insert(p, s.kindText);
+        joins << QStringLiteral(" LEFT JOIN %1 %2 ON a.BillType = %3 AND %2.BillCode = a.BusBillCode%4")
+                     .arg(QLatin1String(s.table), b, p, initCondition(s, b));
+        const QString neg = s.sign < 0 ? QStringLiteral("0 - ") : QString();
+        const QString bm = QStringLiteral("COALESCE(%1.BillMoney, 0)").arg(b);
+        const QString nm = s.hasDiscount() ? QStringLiteral("COALESCE(%1.NotGetMoney, 0)").arg(b) : QStringLiteral("0");
+        const QString gm = QStringLiteral("COALESCE(%1.GetedMoney, 0)").arg(b);
+        const QString when = QStringLiteral(" WHEN %1.BillCode IS NOT NULL THEN ").arg(b);
+        money << when + d.amount(neg + QStringLiteral("(%1)").arg(bm));
+        discount << when + d.amount(neg + QStringLiteral("(%1)").arg(nm));
+        due << when + d.amount(neg + QStringLiteral("(%1 - %2)").arg(bm, nm));
+        settled << when + d.amount(neg + QStringLiteral("(%1)").arg(gm));
+        open << when + d.amount(neg + QStringLiteral("(%1 - %2 - %3)").arg(bm, nm, gm));
+    }
+    auto cased = [](const QStringList& whens, const char* alias) {
+        return QStringLiteral("CASE") + whens.join(QString()) + QStringLiteral(" END AS ") + QLatin1String(alias);
+    };
+    out.sql = QStringLiteral("SELECT a.Sh AS Sh, a.BusBillCode AS BusBillCode, a.BillType AS BillType, ") +
+              cased(money, "BillMoney") + QStringLiteral(", ") + cased(discount, "NotGetMoney") + QStringLiteral(", ") +
+              cased(due, "YMoney") + QStringLiteral(", ") + cased(settled, "GetedMoney") + QStringLiteral(", ") +
+              cased(open, "NoPay") + QStringLiteral(", a.ThisGet AS ThisGet, a.GetNote AS GetNote FROM ") +
+              QLatin1String(kind.lineTable) + QStringLiteral(" a") + joins.join(QString()) +
+              QStringLiteral(" WHERE a.BillCode = :sCode ORDER BY a.Sh");
+    return out;
+}
+
+QList<BillLine> SettlementLines(const Database& db, const BillKind& kind, const QString& billCode) {
+    const SqlText q = SettlementLinesQuery(kind, db.engine(), billCode);
+    QSqlQuery r = db.exec(q.sql, q.params);
+    QList<BillLine> out;
+    while (r.next()) {
+        BillLine l;
+        l.sh = r.value(QStringLiteral("Sh")).toInt();
+        for (const char* c : {"BusBillCode", "BillType", "BillMoney", "NotGetMoney", "YMoney", "GetedMoney", "NoPay", "ThisGet", "GetNote"}) {
+            const QString column = QLatin1String(c);
+            const QVariant v = r.value(column);
+            const bool text = column == QLatin1String("BusBillCode") || column == QLatin1String("BillType") || column == QLatin1String("GetNote");
+            const std::optional<Fixed4> n = v.isNull() || text ? std::nullopt : Fixed4::fromVariant(v);
+            l.values.insert(column, n ? n->toString() : v.toString().trimmed());
+        }
+        out << l;
+    }
+    return out;
 }
 
 std::optional<bool> StoredAuditState(const Database& db, const BillKind& kind, const QString& billCode) {

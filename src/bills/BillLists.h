@@ -3,6 +3,7 @@
 // state, one text field), the lines of one bill for the grid under the list,
 // and the periods the list's year and month choices stand for. Everything is
 // read from the kind's row of the kinds table; values are always bound.
+#include "bills/BillStore.h"
 #include "data/BillKinds.h"
 #include "data/Database.h"
 
@@ -43,6 +44,16 @@ SqlText BillListQuery(const BillKind& kind, Engine engine, const TSearchObj& sea
 // The stored lines of one bill, the kind's detail columns, by line number
 // (payments and receipts: with the settled bills' amounts as they stand).
 SqlText BillDetailQuery(const BillKind& kind, Engine engine, const QString& billCode);
+
+// The stored lines of a payment or receipt beside the settled bills' amounts
+// as they stand, by line number: Sh, BusBillCode, BillType, BillMoney,
+// NotGetMoney, YMoney (due), GetedMoney, NoPay (open), ThisGet, GetNote.
+// Returns are shown negated; opening balances with no discount. A line
+// whose bill is missing shows its own columns only.
+SqlText SettlementLinesQuery(const BillKind& kind, Engine engine, const QString& billCode);
+// Those lines read, as a bill window shows them: amounts as exact decimal
+// text, the rest as trimmed text. Throws DbError.
+QList<BillLine> SettlementLines(const Database& db, const BillKind& kind, const QString& billCode);
 
 // Whether the stored bill is audited; nullopt when there is none. Throws DbError.
 std::optional<bool> StoredAuditState(const Database& db, const BillKind& kind, const QString& billCode);

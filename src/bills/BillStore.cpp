@@ -4,9 +4,9 @@
 #include "data/DataServices.h"
 #include "data/Dialect.h"
 #include "data/Schema.h"
-#include "money/Settlement.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -273,6 +273,50 @@ std::optional<Bill> LoadBill(const Database& db, const BillKind& kind, const QSt
     return b;
 }
 
+namespace {
+
+// The master records a bill names that the account set does not hold: the
+// warehouses, the partner, the bank account, the products (in that order).
+// Ok when all are there.
+Outcome missingReference(const Database& db, const Bill& b) {
+    const BillKind& k = *b.kind;
+    const bool transfer = !k.fromWarehouseColumn.isEmpty();
+    for (const QString& column : {k.warehouseColumn, k.fromWarehouseColumn}) {
+        if (column.isEmpty() || b.value(column).isEmpty()) continue;
+        if (!db.exec(QStringLiteral("SELECT 1 FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), b.value(column).toInt()}}).next())
+            return Outcome::warning(QStringLiteral("no warehouse with ID %1 (%2)").arg(b.value(column), column),
+                                    column == k.fromWarehouseColumn ? QStringLiteral("cbbOutCK")
+                                    : transfer                      ? QStringLiteral("cbbInCK")
+                                                                    : QStringLiteral("cbbInStock"));
+    }
+    if (!k.partnerColumn.isEmpty() && !b.value(k.partnerColumn).isEmpty() &&
+        !HaveValue(db, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), b.value(k.partnerColumn)))
+        return Outcome::warning(QStringLiteral("no partner with code ") + b.value(k.partnerColumn), QStringLiteral("edtCustomName"));
+    if (k.isMoney() && b.header.contains(QStringLiteral("BankID")) &&
+        !db.exec(QStringLiteral("SELECT 1 FROM ZlBank WHERE iID = :id"), {{QStringLiteral(":id"), b.value(QStringLiteral("BankID")).toInt()}}).next())
+        return Outcome::warning(QStringLiteral("no bank account with iID ") + b.value(QStringLiteral("BankID")), QStringLiteral("cbbBank"));
+    if (!k.hasGoodsLines()) return Outcome::ok();
+    QStringList codes;
+    for (const BillLine& l : b.lines) {
+        const QString code = l.value(QStringLiteral("SpCode"));
+        if (!code.isEmpty() && !codes.contains(code, Qt::CaseInsensitive)) codes << code;
+    }
+    constexpr int kPerStatement = 500;
+    for (qsizetype start = 0; start < codes.size(); start += kPerStatement) {
+        const QStringList chunk = codes.mid(start, kPerStatement);
+        QSet<QString> found;
+        QSqlQuery q = db.execPositional(QStringLiteral("SELECT SpCode FROM ZlSpInfo WHERE SpCode IN (%1)")
+                                            .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')),
+                                        QVariantList(chunk.begin(), chunk.end()));
+        while (q.next()) found.insert(q.value(0).toString().trimmed().toLower());
+        for (const QString& code : chunk)
+            if (!found.contains(code.toLower())) return Outcome::warning(QStringLiteral("no product with code ") + code, QStringLiteral("strGrid"));
+    }
+    return Outcome::ok();
+}
+
+}  // namespace
+
 Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options) {
     const BillKind& k = *b.kind;
     const BillTexts& t = k.texts;
@@ -294,8 +338,7 @@ Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options
         if (!t.zeroTotal.isEmpty() && total.isZero()) return Outcome::warning(t.zeroTotal, QStringLiteral("edtMoney"));
         // Settled out of the advance: no more than the partner's balance.
         if (!k.advanceColumn.isEmpty() && flagOf(b.header.value(k.advanceColumn))) {
-            const Fixed4 balance = amountOr0(db.scalar(QStringLiteral("SELECT %1 FROM ZlCustom WHERE CusCode = :c").arg(k.advanceBalance),
-                                                       {{QStringLiteral(":c"), b.value(k.partnerColumn)}}));
+            const Fixed4 balance = AdvanceBalance(db, k, b.value(k.partnerColumn));
             if (total > balance) return Outcome::warning(t.advanceShort, QStringLiteral("cbxAdvance"));
         }
     }
@@ -329,6 +372,10 @@ Outcome CheckBill(const Database& db, const Bill& b, const CheckOptions& options
         }
     }
     if (!any) return Outcome::warning(t.incompleteLines, QStringLiteral("strGrid"));
+
+    // What the bill names must be in the account set.
+    const Outcome missing = missingReference(db, b);
+    if (missing.failed()) return missing;
 
     // The shortage question: goods out of a warehouse that holds fewer.
     if (k.asksStock && options.noOutStock) {
@@ -590,9 +637,7 @@ Outcome SetInvoiceNumber(const Database& db, const BillKind& kind, const QString
     }
 }
 
-namespace {
-
-StateChange changeState(const Database& db, const BillKind& kind, const QString& billCode, bool audit) {
+StateChange ChangeState(const Database& db, const GuardedChange& g, const QString& billCode, bool audit) {
     const QString code = billCode.trimmed();
     StateChange out;
     try {
@@ -600,62 +645,27 @@ StateChange changeState(const Database& db, const BillKind& kind, const QString&
             // The flag moves only from the other state: a second workstation
             // doing the same finds nothing to change. What the posting needs
             // of the header comes back with it.
-            QStringList returning;
-            if (kind.isMoney())
-                returning = {QStringLiteral("BankID"), kind.totalColumn,
-                             kind.advanceColumn.isEmpty() ? QStringLiteral("0") : kind.advanceColumn,
-                             kind.partnerColumn.isEmpty() ? QStringLiteral("''") : kind.partnerColumn};
-            else
-                returning = {kind.warehouseColumn.isEmpty() ? QStringLiteral("0") : kind.warehouseColumn,
-                             kind.fromWarehouseColumn.isEmpty() ? QStringLiteral("0") : kind.fromWarehouseColumn};
-            QString guard = QStringLiteral("BillCode = :code AND IsSH = :from");
-            QVariantMap params{{QStringLiteral(":code"), code}, {QStringLiteral(":from"), !audit},
-                               {QStringLiteral(":to"), audit}, {QStringLiteral(":man"), db.session().userName}};
-            if (!audit && !kind.settlementLines.isEmpty())
-                guard += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE BusBillCode = :code)").arg(kind.settlementLines);
-            // The warehouses posted to still exist, and a transfer's two differ.
-            for (const QString& column : {kind.warehouseColumn, kind.fromWarehouseColumn})
-                if (kind.movesStock() && !column.isEmpty())
-                    guard += QStringLiteral(" AND EXISTS (SELECT 1 FROM ZlCKInfo w WHERE w.ID = %1.%2)").arg(QLatin1String(kind.table), column);
-            if (kind.movesStock() && !kind.fromWarehouseColumn.isEmpty())
-                guard += QStringLiteral(" AND %1 <> %2").arg(kind.warehouseColumn, kind.fromWarehouseColumn);
-            QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET IsSH = :to, SHMan = :man WHERE %2 RETURNING %3")
-                                      .arg(QLatin1String(kind.table), guard, returning.join(QStringLiteral(", "))),
+            QVariantMap params = g.guardParams;
+            params.insert(QStringLiteral(":code"), code);
+            params.insert(QStringLiteral(":from"), !audit);
+            params.insert(QStringLiteral(":to"), audit);
+            params.insert(QStringLiteral(":man"), db.session().userName);
+            const QString returning = g.returning.isEmpty() ? QStringLiteral("BillCode") : g.returning.join(QStringLiteral(", "));
+            QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET IsSH = :to, SHMan = :man WHERE BillCode = :code AND IsSH = :from%2 RETURNING %3")
+                                      .arg(g.table, g.guard.isEmpty() ? QString() : QStringLiteral(" AND ") + g.guard, returning),
                                   params);
             if (!q.next()) {
-                QSqlQuery state = db.exec(QStringLiteral("SELECT IsSH, %2 FROM %1 WHERE BillCode = :code")
-                                              .arg(QLatin1String(kind.table), returning.join(QStringLiteral(", "))),
+                QSqlQuery state = db.exec(QStringLiteral("SELECT IsSH, %2 FROM %1 WHERE BillCode = :code").arg(g.table, returning),
                                           {{QStringLiteral(":code"), code}});
-                if (!state.next()) {
+                if (!state.next())
                     out.result = StateChange::Missing;
-                } else if (state.value(0).toBool() == audit) {
+                else if (state.value(0).toBool() == audit || !g.refused)
                     out.result = StateChange::Unchanged;
-                } else if (const QString fault = kind.isMoney() ? QString()
-                                                                : warehouseFault(db, kind, state.value(1).toInt(), state.value(2).toInt());
-                           !fault.isEmpty()) {
-                    out.result = StateChange::Failed;
-                    out.error = fault;
-                } else {
-                    out.result = StateChange::Settled;
-                }
+                else
+                    out = g.refused(state, audit);
                 return;
             }
-            if (kind.isMoney()) {
-                money::MoneyHeader h;
-                h.bankId = q.value(0).toInt();
-                const std::optional<Fixed4> total = Fixed4::fromVariant(q.value(1));
-                if (!total) throw DbError(QStringLiteral("单据金额“%1”不是有效的数字。").arg(q.value(1).toString()));
-                h.total = *total;
-                h.advance = q.value(2).toBool();
-                h.partner = q.value(3).toString().trimmed();
-                // Income and expenses move the account by their total alone.
-                const QList<BillLine> lines = kind.shape == LineShape::Settlement ? storedLines(db, kind, code) : QList<BillLine>();
-                money::PostMoney(db, kind, h, lines, audit);
-            } else {
-                const int warehouse = q.value(0).toInt(), from = q.value(1).toInt();
-                posting::PostLines(db, kind, warehouse, from, storedLines(db, kind, code),
-                                   audit ? posting::Direction::Audit : posting::Direction::Unaudit);
-            }
+            if (g.post) g.post(q, audit);
             out.result = StateChange::Done;
         });
     } catch (const DbError& e) {
@@ -663,6 +673,67 @@ StateChange changeState(const Database& db, const BillKind& kind, const QString&
         out.error = e.message();
     }
     return out;
+}
+
+Fixed4 AdvanceBalance(const Database& db, const BillKind& kind, const QString& partnerCode) {
+    if (kind.advanceBalance.isEmpty()) return Fixed4();
+    return amountOr0(db.scalar(QStringLiteral("SELECT %1 FROM ZlCustom WHERE CusCode = :c").arg(kind.advanceBalance),
+                               {{QStringLiteral(":c"), partnerCode.trimmed()}}));
+}
+
+namespace {
+
+// A bill's audit or un-audit as a guarded change: the stock kinds post their
+// stored lines, the money kinds their total and settled amounts.
+StateChange changeState(const Database& db, const BillKind& kind, const QString& billCode, bool audit) {
+    const QString code = billCode.trimmed();
+    GuardedChange g;
+    g.table = QLatin1String(kind.table);
+    if (kind.isMoney())
+        g.returning = {QStringLiteral("BankID"), kind.totalColumn,
+                       kind.advanceColumn.isEmpty() ? QStringLiteral("0") : kind.advanceColumn,
+                       kind.partnerColumn.isEmpty() ? QStringLiteral("''") : kind.partnerColumn};
+    else
+        g.returning = {kind.warehouseColumn.isEmpty() ? QStringLiteral("0") : kind.warehouseColumn,
+                       kind.fromWarehouseColumn.isEmpty() ? QStringLiteral("0") : kind.fromWarehouseColumn};
+    QStringList guard;
+    if (!audit && !kind.settlementLines.isEmpty())
+        guard << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE BusBillCode = :code)").arg(kind.settlementLines);
+    // The warehouses posted to still exist, and a transfer's two differ.
+    for (const QString& column : {kind.warehouseColumn, kind.fromWarehouseColumn})
+        if (kind.movesStock() && !column.isEmpty())
+            guard << QStringLiteral("EXISTS (SELECT 1 FROM ZlCKInfo w WHERE w.ID = %1.%2)").arg(QLatin1String(kind.table), column);
+    if (kind.movesStock() && !kind.fromWarehouseColumn.isEmpty())
+        guard << QStringLiteral("%1 <> %2").arg(kind.warehouseColumn, kind.fromWarehouseColumn);
+    g.guard = guard.join(QStringLiteral(" AND "));
+    g.post = [&](const QSqlQuery& q, bool forward) {
+        const posting::Direction d = forward ? posting::Direction::Audit : posting::Direction::Unaudit;
+        if (kind.isMoney()) {
+            posting::MoneyHeader h;
+            h.bankId = q.value(0).toInt();
+            const std::optional<Fixed4> total = Fixed4::fromVariant(q.value(1));
+            if (!total) throw DbError(QStringLiteral("单据金额“%1”不是有效的数字。").arg(q.value(1).toString()));
+            h.total = *total;
+            h.partner = q.value(3).toString().trimmed();
+            // Income and expenses move the account by their total alone.
+            const QList<BillLine> lines = kind.shape == LineShape::Settlement ? storedLines(db, kind, code) : QList<BillLine>();
+            posting::PostMoney(db, kind, h, q.value(2).toBool(), lines, d);
+        } else {
+            posting::PostLines(db, kind, q.value(0).toInt(), q.value(1).toInt(), storedLines(db, kind, code), d);
+        }
+    };
+    g.refused = [&](const QSqlQuery& stored, bool) {
+        StateChange c;
+        const QString fault = kind.isMoney() ? QString() : warehouseFault(db, kind, stored.value(1).toInt(), stored.value(2).toInt());
+        if (!fault.isEmpty()) {
+            c.result = StateChange::Failed;
+            c.error = fault;
+        } else {
+            c.result = StateChange::Settled;
+        }
+        return c;
+    };
+    return ChangeState(db, g, code, audit);
 }
 
 }  // namespace

@@ -58,11 +58,14 @@ struct CheckOptions {
 };
 
 // The input check of the kind: handler, partner, warehouse(s), type, lines
-// complete with every number readable, and the stock-shortage question.
+// complete with every number readable, then that the warehouses, partner,
+// bank account and products the bill names exist ("no warehouse with ID 9
+// (CKid)", "no partner with code K9", "no bank account with iID 9", "no
+// product with code P9"), and the stock-shortage question.
 // A failure is a warning with the kind's text and the control to focus
-// (edtCode, edtEmp, edtCustomName, cbbInStock, cbbOutCK, cbbInCK, cbbRKType,
-// strGrid); a "no" to the question is a warning with an empty text. Reads
-// the stock for the question (DbError is thrown).
+// (edtCode, edtEmp, edtCustomName, cbbBank, cbbInStock, cbbOutCK, cbbInCK,
+// cbbRKType, strGrid); a "no" to the question is a warning with an empty
+// text. Reads the master data and the stock (DbError is thrown).
 Outcome CheckBill(const Database& db, const Bill& bill, const CheckOptions& options);
 
 // Saves a new bill in one transaction: draws its number (unless `keepNumber`
@@ -105,8 +108,35 @@ struct StateChange {
     QString error;  // the error's text for Failed
 };
 
+// One guarded state change, for every document with an audit: in one
+// transaction, `UPDATE <table> SET IsSH = <new>, SHMan = <operator> WHERE
+// BillCode = :code AND IsSH = <old>` (and the further conditions given),
+// then the posting on the header columns the update returns. Zero rows
+// changed: Missing when there is no such document, Unchanged when it is
+// already in the new state, else what `refused` says (Unchanged without it).
+// Two workstations doing the same post once. A DbError of the posting rolls
+// everything back and comes back as Failed with its text.
+struct GuardedChange {
+    QString table;            // the header table, from the code's constants
+    QStringList returning;    // header columns (or constants) the posting reads, from the code's constants
+    QString guard;            // further conditions of the guard (SQL from constants; values in guardParams), or empty
+    QVariantMap guardParams;
+    // Applies (audit) or reverses (un-audit) inside the transaction, given
+    // the changed header's `returning` columns in their order.
+    std::function<void(const QSqlQuery& header, bool audit)> post;
+    // Why a stored document in the old state was left alone (the further
+    // conditions refused it), given its `returning` columns from 1.
+    std::function<StateChange(const QSqlQuery& stored, bool audit)> refused;
+};
+StateChange ChangeState(const Database& db, const GuardedChange& change, const QString& billCode, bool audit);
+
+// The partner's advance balance the kind settles out of (0 without a row or
+// a kind without one). Throws DbError.
+Fixed4 AdvanceBalance(const Database& db, const BillKind& kind, const QString& partnerCode);
+
 // Audits a stored bill: sets IsSH and SHMan only where IsSH was false, and
-// posts its stored lines in ascending Sh into the stock, in one transaction.
+// posts its stored lines in ascending Sh into the stock, or a money bill's
+// total and settled amounts, in one transaction (ChangeState).
 // Two workstations auditing the same bill post it once.
 StateChange AuditBill(const Database& db, const BillKind& kind, const QString& billCode);
 // The exact reverse, refused while a payment or receipt line names the bill.

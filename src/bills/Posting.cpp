@@ -3,6 +3,7 @@
 #include "data/Dialect.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -172,6 +173,93 @@ void PostLines(const Database& db, const BillKind& kind, int warehouse, int from
                                "SpKg = v.kg, SpDW = v.dw FROM v WHERE StockInfo.StockID = v.sid AND StockInfo.SpCode = v.code"),
             values);
     }
+}
+
+// ---------------------------------------------------------------- money
+
+namespace {
+
+QString initCondition(const SettledKind& s, const QString& alias) {
+    return s.initType ? QStringLiteral(" AND %1.BillType = %2").arg(alias).arg(s.initType) : QString();
+}
+
+// The GetedMoney of the bills of one settled kind, each moved by its delta.
+void moveSettled(const Database& db, const SettledKind& s, const QList<std::pair<QString, Fixed4>>& deltas) {
+    const Dialect d(db.engine());
+    using VK = Dialect::ValueKind;
+    const QString table = QLatin1String(s.table);
+    for (qsizetype start = 0; start < deltas.size(); start += kRowsPerStatement) {
+        const auto chunk = deltas.mid(start, kRowsPerStatement);
+        QVariantList values;
+        for (const auto& [code, delta] : chunk) values << code << delta.toVariant();
+        QString sql = d.valuesTable(QStringLiteral("v"), {{QStringLiteral("code"), VK::Code}, {QStringLiteral("d"), VK::Amount}},
+                                    int(chunk.size()));
+        QString where = QStringLiteral("%1.BillCode = v.code").arg(table) + initCondition(s, table);
+        if (db.engine() == Engine::Postgres) {
+            // Two workstations settling the same bills take their rows in one order.
+            sql += QStringLiteral(", l AS MATERIALIZED (SELECT t.BillCode FROM %1 t WHERE t.BillCode IN (SELECT code FROM v)%2 "
+                                  "ORDER BY t.BillCode FOR UPDATE) ")
+                       .arg(table, initCondition(s, QStringLiteral("t")));
+            sql += QStringLiteral("UPDATE %1 SET GetedMoney = %2 FROM v, l WHERE %3 AND %1.BillCode = l.BillCode")
+                       .arg(table, d.addTo(QStringLiteral("%1.GetedMoney").arg(table), QStringLiteral("v.d")), where);
+        } else {
+            sql += QStringLiteral("UPDATE %1 SET GetedMoney = %2 FROM v WHERE %3")
+                       .arg(table, d.addTo(QStringLiteral("%1.GetedMoney").arg(table), QStringLiteral("v.d")), where);
+        }
+        db.execPositional(sql, values);
+    }
+}
+
+Fixed4 lineAmount(const BillLine& l) {
+    const QVariant v = l.values.value(QStringLiteral("ThisGet"));
+    const std::optional<Fixed4> f = Fixed4::fromVariant(v);
+    if (!f) throw DbError(QStringLiteral("第%1行的金额“%2”不是有效的数字。").arg(l.sh).arg(v.toString()));
+    return *f;
+}
+
+}  // namespace
+
+MoneyEffect MoneyEffectOf(const BillKind& kind, bool outOfAdvance) {
+    if (outOfAdvance && !kind.advanceBalance.isEmpty()) return {0, kind.advanceBalance, -1};
+    return {kind.bankSign, QString(), 0};
+}
+
+void PostMoneyTotal(const Database& db, const MoneyEffect& effect, const MoneyHeader& h, Direction direction) {
+    if (h.total.isZero()) return;
+    const Fixed4 moved = direction == Direction::Audit ? h.total : -h.total;
+    const Dialect d(db.engine());
+    if (!effect.balanceColumn.isEmpty() && effect.balanceSign != 0)
+        db.exec(QStringLiteral("UPDATE ZlCustom SET %1 = %2 WHERE CusCode = :c")
+                    .arg(effect.balanceColumn, d.addTo(effect.balanceColumn, d.amountParam(QStringLiteral(":d")))),
+                {{QStringLiteral(":c"), h.partner}, {QStringLiteral(":d"), (moved * Fixed4::fromInt(effect.balanceSign)).toVariant()}});
+    if (effect.bankSign != 0)
+        db.exec(QStringLiteral("UPDATE ZlBank SET BankMoney = %1 WHERE iID = :id")
+                    .arg(d.addTo(QStringLiteral("BankMoney"), d.amountParam(QStringLiteral(":d")))),
+                {{QStringLiteral(":id"), h.bankId}, {QStringLiteral(":d"), (moved * Fixed4::fromInt(effect.bankSign)).toVariant()}});
+}
+
+void PostMoney(const Database& db, const BillKind& kind, const MoneyHeader& h, bool outOfAdvance, const QList<BillLine>& lines,
+               Direction direction) {
+    if (!kind.isMoney()) return;
+    const Fixed4 sign = Fixed4::fromInt(direction == Direction::Audit ? 1 : -1);
+    if (kind.shape == LineShape::Settlement) {
+        for (const SettledKind& s : kind.settles) {
+            // Several lines may name one bill: its change is their sum (codes compare without letter case).
+            QMap<QString, std::pair<QString, Fixed4>> byBill;
+            for (const BillLine& l : lines) {
+                const QString code = l.value(QStringLiteral("BusBillCode"));
+                if (code.isEmpty() || kind.settledKindOfText(l.value(QStringLiteral("BillType"))) != &s) continue;
+                auto& entry = byBill[code.toLower()];
+                if (entry.first.isEmpty()) entry.first = code;
+                entry.second += lineAmount(l) * Fixed4::fromInt(s.sign) * sign;
+            }
+            QList<std::pair<QString, Fixed4>> deltas;
+            for (const auto& [code, delta] : byBill)
+                if (!delta.isZero()) deltas.append({code, delta});
+            if (!deltas.isEmpty()) moveSettled(db, s, deltas);
+        }
+    }
+    PostMoneyTotal(db, MoneyEffectOf(kind, outOfAdvance), h, direction);
 }
 
 }  // namespace posting

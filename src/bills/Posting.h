@@ -1,8 +1,11 @@
 #pragma once
-// Stock posting: what an audit (and the exact reverse, an un-audit) does to
-// StockInfo. Quantities change by the line's quantity; the kinds that bring
-// goods in at a price move the moving-average unit cost by the cost-in rule
-// (and the reverse by the cost-out rule):
+// Posting: what an audit (and the exact reverse, an un-audit) does to the
+// stock, the bank accounts, the partners' advance balances and the amounts
+// settled on business bills.
+//
+// Stock (StockInfo): quantities change by the line's quantity; the kinds
+// that bring goods in at a price move the moving-average unit cost by the
+// cost-in rule (and the reverse by the cost-out rule):
 //   cost-in:  N = C + Q; K' = (K×C + A) / N when C ≠ 0 and N ≠ 0,
 //             K when C ≠ 0 and N = 0, P when C = 0
 //   cost-out: N = C − Q; K' = (K×C − A) / N, K, P likewise
@@ -46,6 +49,57 @@ QList<Step> stepsOf(const BillKind& kind, int warehouse, int fromWarehouse, Fixe
 // key order, folds the lines in memory, writes the rows back in one
 // statement. Throws DbError; an unreadable number is a DbError too.
 void PostLines(const Database& db, const BillKind& kind, int warehouse, int fromWarehouse,
+               const QList<BillLine>& lines, Direction d);
+
+// ---------------------------------------------------------------- money
+//
+// A payment (JHFK) settles purchases (JH…), purchase returns (TH…) and
+// opening payables (YF…); a receipt (SXSK) sales (SX…), sales returns (ST…)
+// and opening receivables (YS…). A line's amount (ThisGet) is added to the
+// settled bill's GetedMoney when the payment is audited, taken off for a
+// return (whose lines carry negative amounts), and the other way round when
+// the audit is cancelled.
+//
+// The total of a money document moves a bank account (ZlBank.BankMoney)
+// and a partner's advance balance (ZlCustom.YsMoney / YfMoney) as its
+// MoneyEffect says: payments, receipts, income and expenses move the account
+// by their kind's bank sign, or, settled out of the partner's advance
+// balance (IFYF / IfYS), take the total off that balance and leave the
+// account alone; an advance receipt or payment adds its amount to the
+// balance and moves the account (receipts +, payments −).
+
+// Which way an audit moves the account and the balance by the total; an
+// un-audit moves them back. A sign of 0 leaves that side alone.
+struct MoneyEffect {
+    int bankSign = 0;
+    QString balanceColumn;  // ZlCustom's YsMoney / YfMoney; empty: no balance
+    int balanceSign = 0;
+};
+
+// The effect of an audited money bill of `kind`: its account by the kind's
+// bank sign, or, settled out of the advance, the kind's balance taken down.
+MoneyEffect MoneyEffectOf(const BillKind& kind, bool outOfAdvance);
+
+// The header of a stored money document as its audit applies it.
+struct MoneyHeader {
+    int bankId = 0;
+    Fixed4 total;           // the stored total (GetedMoney / BillMoney / yyMoney)
+    QString partner;        // CusCode of the balance
+};
+
+// Moves the balance and then the account of `effect` by the total, inside
+// the caller's transaction, each by one relative update (rounded on
+// SQLite). A total of 0 changes nothing. Throws DbError.
+void PostMoneyTotal(const Database& db, const MoneyEffect& effect, const MoneyHeader& header, Direction d);
+
+// Applies (audit) or reverses (un-audit) a stored money bill inside the
+// caller's transaction: the settled bills' GetedMoney (settlements, from
+// `lines`, several lines naming one bill added up first), then the total by
+// MoneyEffectOf(kind, outOfAdvance). Each table's rows change in one
+// statement; on PostgreSQL they are locked in key order first. Lines whose
+// kind text is foreign, or whose bill is missing, change nothing. Throws
+// DbError (an unreadable stored amount too).
+void PostMoney(const Database& db, const BillKind& kind, const MoneyHeader& header, bool outOfAdvance,
                const QList<BillLine>& lines, Direction d);
 
 }  // namespace posting

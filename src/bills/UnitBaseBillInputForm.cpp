@@ -8,6 +8,7 @@
 #include "basedata/Unit_SelectCustom.h"
 #include "basedata/Unit_SelectEmp.h"
 #include "basedata/Unit_SelectSp.h"
+#include "basedata/Warehouses.h"
 #include "data/DataServices.h"
 #include "printing/Unit_Report.h"
 #include "session/Config.h"
@@ -31,8 +32,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,13 +54,6 @@ QPixmap stamp(const QString& text, const QColor& color) {
     p.setFont(f);
     p.drawText(QRectF(3, 3, 50, 50), Qt::AlignCenter, text);
     return pm;
-}
-
-QVariantMap recordOf(QSqlQuery& q) {
-    QVariantMap out;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) out.insert(rec.fieldName(i), q.value(i));
-    return out;
 }
 
 // A warehouse combo that fills itself each time it drops down.
@@ -614,9 +606,7 @@ void TfrmBaseBillInput::FillSpToGrid_Sn(const QString& barcode, const QString& b
     BillGridModel* g = strGrid->grid();
     QList<PickedProduct> found;
     try {
-        const SqlText q = productBarcodeQuery(kNoWarehouse, sn);
-        QSqlQuery rows = db().exec(q.sql, q.params);
-        while (rows.next()) found << productFromRecord(recordOf(rows), false);
+        found = productsByBarcode(db(), sn);
     } catch (const DbError& e) {
         ErrorBox(e.message());
         return;
@@ -802,9 +792,7 @@ void TfrmBaseBillInput::FillCKInfo(QComboBox* box) {
     box->clear();
     box->addItem(kNewWarehouse);
     try {
-        QSqlQuery q = db().exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo WHERE IfDefault = :iboolean ORDER BY ID"),
-                                {{QStringLiteral(":iboolean"), true}});
-        while (q.next()) box->addItem(q.value(0).toString() + u')' + q.value(1).toString().trimmed());
+        for (const WarehouseItem& w : EnabledWarehouses(db())) box->addItem(QString::number(w.id) + u')' + w.name);
     } catch (const DbError& e) {
         ErrorBox(e.message());
     }

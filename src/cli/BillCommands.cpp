@@ -187,39 +187,6 @@ std::optional<Bill> readBillFile(const BillKind& kind, const QString& path, QStr
     return b;
 }
 
-// The master records a bill names that the account set does not hold:
-// products, the partner, the warehouses. Empty when all are there.
-QString missingReference(const Database& db, const Bill& b) {
-    const BillKind& k = *b.kind;
-    for (const QString& column : {k.warehouseColumn, k.fromWarehouseColumn}) {
-        if (column.isEmpty() || b.value(column).isEmpty()) continue;
-        if (!db.exec(QStringLiteral("SELECT 1 FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), b.value(column).toInt()}}).next())
-            return QStringLiteral("no warehouse with ID %1 (%2)").arg(b.value(column), column);
-    }
-    if (!k.partnerColumn.isEmpty() && !b.value(k.partnerColumn).isEmpty() &&
-        !HaveValue(db, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), b.value(k.partnerColumn)))
-        return QStringLiteral("no partner with code ") + b.value(k.partnerColumn);
-    if (k.isMoney() && b.header.contains(QStringLiteral("BankID")) &&
-        !db.exec(QStringLiteral("SELECT 1 FROM ZlBank WHERE iID = :id"), {{QStringLiteral(":id"), b.value(QStringLiteral("BankID")).toInt()}}).next())
-        return QStringLiteral("no bank account with iID ") + b.value(QStringLiteral("BankID"));
-    if (!k.hasGoodsLines()) return {};
-    QStringList codes;
-    for (const BillLine& l : b.lines)
-        if (!codes.contains(l.value(QStringLiteral("SpCode")), Qt::CaseInsensitive)) codes << l.value(QStringLiteral("SpCode"));
-    constexpr int kPerStatement = 500;
-    for (qsizetype start = 0; start < codes.size(); start += kPerStatement) {
-        const QStringList chunk = codes.mid(start, kPerStatement);
-        QSet<QString> found;
-        QSqlQuery q = db.execPositional(QStringLiteral("SELECT SpCode FROM ZlSpInfo WHERE SpCode IN (%1)")
-                                            .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')),
-                                        QVariantList(chunk.begin(), chunk.end()));
-        while (q.next()) found.insert(q.value(0).toString().trimmed().toLower());
-        for (const QString& code : chunk)
-            if (!found.contains(code.toLower())) return QStringLiteral("no product with code ") + code;
-    }
-    return {};
-}
-
 // ---------------------------------------------------------------- show
 
 QString jsonText(const QJsonValue& v) {
@@ -277,8 +244,6 @@ int addBill(const BillKind& kind, const QString& path, const Database& db, QText
     if (!bill) return refused(error, err);
     const Outcome checked = bills::CheckBill(db, *bill, {});
     if (checked.failed()) return refused(checked.text, err);
-    const QString missing = missingReference(db, *bill);
-    if (!missing.isEmpty()) return refused(missing, err);
     const bool keepNumber = !bill->code().isEmpty();
     // The program tells a bill's kind by the prefix of its number.
     if (keepNumber && !bill->code().startsWith(QLatin1String(kind.prefix), Qt::CaseInsensitive))
@@ -321,8 +286,6 @@ int editBill(const BillKind& kind, const QString& path, const Database& db, QTex
     std::sort(merged.lines.begin(), merged.lines.end(), [](const BillLine& x, const BillLine& y) { return x.sh < y.sh; });
     const Outcome checked = bills::CheckBill(db, merged, {});
     if (checked.failed()) return refused(checked.text, err);
-    const QString missing = missingReference(db, merged);
-    if (!missing.isEmpty()) return refused(missing, err);
     // Only what the file gives is written (with the lines it names, completed from the stored ones).
     Bill changes = *given;
     changes.lines.clear();

@@ -1,7 +1,7 @@
 #include "money/Advances.h"
 
+#include "bills/Posting.h"
 #include "data/DataServices.h"
-#include "data/Dialect.h"
 #include "data/Fixed4.h"
 #include "data/Schema.h"
 
@@ -46,39 +46,24 @@ QList<std::pair<QString, QVariant>> editable(const QVariantMap& r) {
     return out;
 }
 
+// What an audited advance does: the amount onto the partner's balance of its
+// side, and into the account for a receipt, out of it for a payment.
+posting::MoneyEffect effectOf(int billType) {
+    if (billType == kAdvancePayment) return {-1, QStringLiteral("YfMoney"), +1};
+    return {+1, QStringLiteral("YsMoney"), +1};
+}
+
 bills::StateChange changeState(const Database& db, const QString& billCode, bool audit) {
-    const QString code = billCode.trimmed();
-    bills::StateChange out;
-    try {
-        inTransaction(db, [&] {
-            QSqlQuery q = db.exec(QStringLiteral("UPDATE YSYFMoney SET ISSH = :to, SHMan = :man WHERE BillCode = :code AND ISSH = :from "
-                                                 "RETURNING BillType, CusCode, BankID, yyMoney"),
-                                  {{QStringLiteral(":code"), code}, {QStringLiteral(":from"), !audit}, {QStringLiteral(":to"), audit},
-                                   {QStringLiteral(":man"), db.session().userName}});
-            if (!q.next()) {
-                QSqlQuery state = db.exec(QStringLiteral("SELECT ISSH FROM YSYFMoney WHERE BillCode = :code"), {{QStringLiteral(":code"), code}});
-                out.result = state.next() ? bills::StateChange::Unchanged : bills::StateChange::Missing;
-                return;
-            }
-            const bool receipt = q.value(0).toInt() != kAdvancePayment;
-            const std::optional<Fixed4> amount = Fixed4::fromVariant(q.value(3));
-            if (!amount) throw DbError(QStringLiteral("本次金额“%1”不是有效的数字。").arg(q.value(3).toString()));
-            const Fixed4 signedAmount = audit ? *amount : -*amount;
-            const Dialect d(db.engine());
-            const QString balance = receipt ? QStringLiteral("YsMoney") : QStringLiteral("YfMoney");
-            db.exec(QStringLiteral("UPDATE ZlCustom SET %1 = %2 WHERE CusCode = :c")
-                        .arg(balance, d.addTo(balance, d.amountParam(QStringLiteral(":d")))),
-                    {{QStringLiteral(":c"), q.value(1).toString().trimmed()}, {QStringLiteral(":d"), signedAmount.toVariant()}});
-            db.exec(QStringLiteral("UPDATE ZlBank SET BankMoney = %1 WHERE iID = :id")
-                        .arg(d.addTo(QStringLiteral("BankMoney"), d.amountParam(QStringLiteral(":d")))),
-                    {{QStringLiteral(":id"), q.value(2).toInt()}, {QStringLiteral(":d"), (receipt ? signedAmount : -signedAmount).toVariant()}});
-            out.result = bills::StateChange::Done;
-        });
-    } catch (const DbError& e) {
-        out.result = bills::StateChange::Failed;
-        out.error = e.message();
-    }
-    return out;
+    bills::GuardedChange g;
+    g.table = kTable;
+    g.returning = {QStringLiteral("BillType"), QStringLiteral("CusCode"), QStringLiteral("BankID"), QStringLiteral("yyMoney")};
+    g.post = [&](const QSqlQuery& q, bool forward) {
+        const std::optional<Fixed4> amount = Fixed4::fromVariant(q.value(3));
+        if (!amount) throw DbError(QStringLiteral("本次金额“%1”不是有效的数字。").arg(q.value(3).toString()));
+        posting::PostMoneyTotal(db, effectOf(q.value(0).toInt()), {q.value(2).toInt(), *amount, q.value(1).toString().trimmed()},
+                                forward ? posting::Direction::Audit : posting::Direction::Unaudit);
+    };
+    return bills::ChangeState(db, g, billCode, audit);
 }
 
 }  // namespace

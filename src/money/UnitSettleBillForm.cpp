@@ -1,10 +1,11 @@
 #include "money/UnitSettleBillForm.h"
 
 #include "basedata/MasterEditWidgets.h"
+#include "bills/BillLists.h"
 #include "data/Common.h"
+#include "data/DataServices.h"
 #include "data/LookupLists.h"
 #include "money/BankAccounts.h"
-#include "money/Settlement.h"
 #include "money/Unit_SelectBill.h"
 #include "session/Globals.h"
 #include "shell/Messages.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 
 namespace {
 
@@ -120,9 +120,7 @@ void TfrmSettleBill::edtCustomNameRightButtonClick() {
 
 void TfrmSettleBill::showAdvance(const QString& partnerCode) {
     try {
-        const QVariant v = db().scalar(QStringLiteral("SELECT %1 FROM ZlCustom WHERE CusCode = :c").arg(kind().advanceBalance),
-                                       {{QStringLiteral(":c"), partnerCode.trimmed()}});
-        edtYfMoney->setText(Fixed4::fromVariant(v).value_or(Fixed4()).format(gMoneyFormat));
+        edtYfMoney->setText(bills::AdvanceBalance(db(), kind(), partnerCode).format(gMoneyFormat));
     } catch (const DbError&) {
         edtYfMoney->setText(QStringLiteral("0"));
     }
@@ -202,25 +200,11 @@ void TfrmSettleBill::SetHeaderLocked(bool locked) {
 
 QList<BillLine> TfrmSettleBill::LinesToShow(const Bill& bill) const {
     // The stored lines with the settled bills' amounts as they stand.
-    QList<BillLine> out;
     try {
-        const SqlText q = money::SettlementLinesQuery(kind(), db().engine(), bill.code());
-        QSqlQuery r = db().exec(q.sql, q.params);
-        while (r.next()) {
-            BillLine l;
-            l.sh = r.value(QStringLiteral("Sh")).toInt();
-            for (const char* c : {"BusBillCode", "BillType", "BillMoney", "NotGetMoney", "YMoney", "GetedMoney", "NoPay", "ThisGet", "GetNote"}) {
-                const QVariant v = r.value(QLatin1String(c));
-                const std::optional<Fixed4> n = v.isNull() ? std::nullopt : Fixed4::fromVariant(v);
-                l.values.insert(QLatin1String(c), n && QByteArray(c) != "BusBillCode" && QByteArray(c) != "GetNote" && QByteArray(c) != "BillType"
-                                                      ? n->toString() : v.toString().trimmed());
-            }
-            out << l;
-        }
+        return bills::SettlementLines(db(), kind(), bill.code());
     } catch (const DbError&) {
         return bill.lines;
     }
-    return out;
 }
 
 // ------------------------------------------------------------------ income and expenses
@@ -258,8 +242,7 @@ void TfrmFeeBill::btnSelectSPClick() {
             return;
         }
     try {
-        if (!db().exec(QStringLiteral("SELECT FeeName FROM ZlFeeClass WHERE FeeName = :sName"), {{QStringLiteral(":sName"), picked}}).next())
-            return;
+        if (!HaveValue(db(), QStringLiteral("ZlFeeClass"), QStringLiteral("FeeName"), picked)) return;
     } catch (const DbError& e) {
         ErrorBox(e.message());
         return;

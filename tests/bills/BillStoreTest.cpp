@@ -25,7 +25,15 @@ struct Asked {
 
 }  // namespace
 
-class BillStoreTest : public BillTest {};
+class BillStoreTest : public BillTest {
+protected:
+    void SetUp() override {
+        BillTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The partner makeBill names: the check refuses a bill naming a missing one.
+        db().exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName) VALUES ('K00001', '上海华丰')"));
+    }
+};
 
 TEST_P(BillStoreTest, CheckUsesTheKindsTexts) {
     const QString p = QStringLiteral("P1");
@@ -63,6 +71,60 @@ TEST_P(BillStoreTest, CheckUsesTheKindsTexts) {
         EXPECT_EQ(bills::CheckBill(db(), b, asked.options(true)).kind, Outcome::Ok);
         c.spoil(b);
         const Outcome o = bills::CheckBill(db(), b, asked.options(true));
+        EXPECT_EQ(o.kind, Outcome::Warning);
+        EXPECT_EQ(o.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(o.focus, QLatin1String(c.focus));
+    }
+}
+
+// The check refuses a bill that names a warehouse, partner, bank account or
+// product the account set does not hold, with the control to focus; a
+// product code in another letter case is the product.
+TEST_P(BillStoreTest, CheckRefusesWhatTheAccountSetLacks) {
+    db().exec(QStringLiteral("INSERT INTO ZlBank (BankName, BankCode) VALUES ('工行', '6222')"));
+    const int bank = db().scalar(QStringLiteral("SELECT MAX(iID) FROM ZlBank")).toInt();
+    auto payment = [&](BillKindId id) {
+        const BillKind& k = billKind(id);
+        Bill b;
+        b.kind = &k;
+        b.header = {{k.manColumn, QStringLiteral("张三")}, {QStringLiteral("UnitCode"), QStringLiteral("K00001")},
+                    {QStringLiteral("BankID"), bank}, {k.advanceColumn, false}};
+        BillLine l;
+        l.sh = 1;
+        l.values = {{QStringLiteral("BusBillCode"), id == BillKindId::JHFK ? QStringLiteral("JH.1") : QStringLiteral("SX.1")},
+                    {QStringLiteral("ThisGet"), QStringLiteral("5")}};
+        b.lines << l;
+        return b;
+    };
+    struct Case {
+        std::function<Bill()> bill;
+        std::function<void(Bill&)> spoil;
+        const char* text;
+        const char* focus;
+    };
+    auto goods = [&](BillKindId id) { return [this, id] { return makeBill(id, ck1, {{QStringLiteral("p1"), "2", "5"}, {QStringLiteral("P2"), "1"}}, ck2); }; };
+    auto set = [](const char* column, QVariant value) {
+        return [column, value](Bill& b) { b.header[QLatin1String(column)] = value; };
+    };
+    const Case cases[] = {
+        {goods(BillKindId::SXCH), set("CKid", 999), "no warehouse with ID 999 (CKid)", "cbbInStock"},
+        {goods(BillKindId::CKDB), set("InCK", 999), "no warehouse with ID 999 (InCK)", "cbbInCK"},
+        {goods(BillKindId::CKDB), set("OutCK", 999), "no warehouse with ID 999 (OutCK)", "cbbOutCK"},
+        {goods(BillKindId::CKJH), set("UnitCode", QStringLiteral("K00009")), "no partner with code K00009", "edtCustomName"},
+        {goods(BillKindId::SPCK), [](Bill& b) { b.lines[1].values[QStringLiteral("SpCode")] = QStringLiteral("NOPE"); },
+         "no product with code NOPE", "strGrid"},
+        {goods(BillKindId::KCPD), [](Bill& b) { b.lines[0].values[QStringLiteral("SpCode")] = QStringLiteral("P9"); },
+         "no product with code P9", "strGrid"},
+        {[&] { return payment(BillKindId::SXSK); }, set("UnitCode", QStringLiteral("K00009")), "no partner with code K00009", "edtCustomName"},
+        {[&] { return payment(BillKindId::JHFK); }, set("BankID", 999), "no bank account with iID 999", "cbbBank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Bill b = c.bill();
+        const Outcome whole = bills::CheckBill(db(), b, {});
+        EXPECT_EQ(whole.kind, Outcome::Ok) << whole.text.toStdString();
+        c.spoil(b);
+        const Outcome o = bills::CheckBill(db(), b, {});
         EXPECT_EQ(o.kind, Outcome::Warning);
         EXPECT_EQ(o.text, QString::fromUtf8(c.text));
         EXPECT_EQ(o.focus, QLatin1String(c.focus));

@@ -39,6 +39,8 @@ protected:
         data.ADOCon = db();
         dm = &data;
         db().exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, IfDefault) VALUES ('总仓', :t)"), {{QStringLiteral(":t"), true}});
+        // The partner the picker below hands back.
+        db().exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName) VALUES ('K00001', '上海华丰')"));
         for (int i = 1; i <= 3; ++i)
             db().exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpDw, SpSN, SpPrice, SpOutPrice, SpState, SpNote) "
                                      "VALUES (:c, :n, '个', :sn, 12.5, 20, '启用', '')"),

@@ -4,6 +4,7 @@
 // opening balances; bank accounts and their recompute; the refusals of each;
 // and random sequences of saves, audits, un-audits and deletes that must
 // keep every settled amount and balance equal to what the audited bills say.
+#include "bills/BillLists.h"
 #include "money/MoneyFixture.h"
 #include "printing/ReportKinds.h"
 
@@ -46,7 +47,7 @@ TEST_P(MoneyTest, PaymentSettlesPurchasesReturnsAndOpenings) {
     EXPECT_EQ(bankMoney(bank1), F("-40"));
     EXPECT_EQ(offered(BillKindId::JHFK, "K1"), (QMap<QString, QString>{{jh1, QStringLiteral("40")}, {jh2, QStringLiteral("90")}}));
     // The display query shows the bills' amounts as they stand now.
-    const SqlText shown = money::SettlementLinesQuery(billKind(BillKindId::JHFK), db().engine(), fk);
+    const SqlText shown = bills::SettlementLinesQuery(billKind(BillKindId::JHFK), db().engine(), fk);
     QSqlQuery q = db().exec(shown.sql, shown.params);
     QStringList rows;
     while (q.next())
