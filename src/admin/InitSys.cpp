@@ -1,6 +1,6 @@
 #include "admin/InitSys.h"
 
-#include "data/Schema.h"
+#include "data/BillKinds.h"
 
 std::span<const InitTableRow> InitTableRows() {
     static const InitTableRow rows[] = {
@@ -20,26 +20,25 @@ std::span<const InitTableRow> InitTableRows() {
         {"StockInfo", QStringLiteral("清空库存表"), true},
         {"ZlInitMoney", QStringLiteral("清空期初账款表"), true},
         {"YSYFMoney", QStringLiteral("清空预收预付款表"), true},
-        {"CKJH", QStringLiteral("清空采购入库表"), true},
-        {"CKTH", QStringLiteral("清空采购退货表"), true},
-        {"SXCH", QStringLiteral("清空销售出库表"), true},
-        {"SXTH", QStringLiteral("清空销售退货表"), true},
-        {"SPRK", QStringLiteral("清空其它入库表"), true},
-        {"SPCK", QStringLiteral("清空其它出库表"), true},
-        {"KCPD", QStringLiteral("清空库存盘点表"), true},
-        {"CKDB", QStringLiteral("清空仓库调拨表"), true},
-        {"SRDJ", QStringLiteral("清空收入单据表"), true},
-        {"ZCDJ", QStringLiteral("清空支出单据表"), true},
-        {"SXSK", QStringLiteral("清空销售收款表"), true},
-        {"JHFK", QStringLiteral("清空采购付款表"), true},
+        {billKind(BillKindId::CKJH).table, QStringLiteral("清空采购入库表"), true},
+        {billKind(BillKindId::CKTH).table, QStringLiteral("清空采购退货表"), true},
+        {billKind(BillKindId::SXCH).table, QStringLiteral("清空销售出库表"), true},
+        {billKind(BillKindId::SXTH).table, QStringLiteral("清空销售退货表"), true},
+        {billKind(BillKindId::SPRK).table, QStringLiteral("清空其它入库表"), true},
+        {billKind(BillKindId::SPCK).table, QStringLiteral("清空其它出库表"), true},
+        {billKind(BillKindId::KCPD).table, QStringLiteral("清空库存盘点表"), true},
+        {billKind(BillKindId::CKDB).table, QStringLiteral("清空仓库调拨表"), true},
+        {billKind(BillKindId::SRDJ).table, QStringLiteral("清空收入单据表"), true},
+        {billKind(BillKindId::ZCDJ).table, QStringLiteral("清空支出单据表"), true},
+        {billKind(BillKindId::SXSK).table, QStringLiteral("清空销售收款表"), true},
+        {billKind(BillKindId::JHFK).table, QStringLiteral("清空采购付款表"), true},
     };
     return rows;
 }
 
 QStringList TablesClearedBy(const QString& table) {
     // Lines first: on an engine with a foreign key they go before the header.
-    const QString lines = table + QStringLiteral("_2");
-    if (findTable(lines)) return {lines, table};
+    if (const BillKind* k = billKindByTable(table)) return {QLatin1String(k->lineTable), table};
     return {table};
 }
 

@@ -20,7 +20,7 @@ struct InitTableRow {
 std::span<const InitTableRow> InitTableRows();
 
 // What one checked row clears: the table and, for a bill's header table, its
-// line table ("CKJH" → CKJH, CKJH_2), so no line outlives its header.
+// line table first (CKJH_2, CKJH), so no line outlives its header.
 QStringList TablesClearedBy(const QString& table);
 
 enum class InitRowResult { NotChecked, Cleared, Failed };

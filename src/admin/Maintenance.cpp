@@ -1,5 +1,6 @@
 #include "admin/Maintenance.h"
 
+#include "data/BillKinds.h"
 #include "session/AccountSets.h"
 #include "session/Config.h"
 
@@ -15,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +26,12 @@
 namespace {
 
 // Tables every account set of this program has; a file without them is not one.
-const char* const kAccountSetTables[] = {"ZlUserInfo", "ZlFunModule", "ZlSpInfo", "ZlCustom", "ZlCKInfo",
-                                         "StockInfo",  "SysLog",      "CKJH",     "CKJH_2",   "SXCH"};
+const std::array<const char*, 10>& accountSetTables() {
+    static const std::array<const char*, 10> tables = {
+        "ZlUserInfo", "ZlFunModule", "ZlSpInfo", "ZlCustom", "ZlCKInfo", "StockInfo", "SysLog",
+        billKind(BillKindId::CKJH).table, billKind(BillKindId::CKJH).lineTable, billKind(BillKindId::SXCH).table};
+    return tables;
+}
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
@@ -117,7 +123,7 @@ MaintResult checkOpened(const ReadOnlyFile& f) {
     QStringList tables;
     if (!f.column("SELECT lower(name) FROM sqlite_schema WHERE type='table'", &tables))
         return {MaintResult::NotAccountSet, f.error()};
-    for (const char* t : kAccountSetTables)
+    for (const char* t : accountSetTables())
         if (!tables.contains(QString::fromLatin1(t).toLower()))
             return {MaintResult::NotAccountSet, QStringLiteral("缺少数据表 ") + QLatin1String(t)};
     return {};
@@ -283,7 +289,7 @@ MaintResult RestoreServerAccountSet(const ServerConfig& server, const QString& s
     if (!list.waitForFinished(60000) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0)
         return {MaintResult::NotAccountSet, QString::fromLocal8Bit(list.readAllStandardError()).trimmed()};
     const QString toc = QString::fromUtf8(list.readAllStandardOutput());
-    for (const char* t : kAccountSetTables)
+    for (const char* t : accountSetTables())
         if (!toc.contains(QStringLiteral(" TABLE public %1 ").arg(QString::fromLatin1(t).toLower())) &&
             !toc.contains(QStringLiteral(" TABLE public \"%1\" ").arg(QLatin1String(t))))
             return {MaintResult::NotAccountSet, QStringLiteral("缺少数据表 ") + QLatin1String(t)};

@@ -69,7 +69,7 @@ Outcome checkUnused(const Database& db, const QString& code) {
         const QString t = QLatin1String(table);
         const QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE %2=:sCode").arg(t, QLatin1String(column));
         if (db.exec(Dialect::limit(sql, 1), {{QStringLiteral(":sCode"), code}}).next())
-            return Outcome::warning(t == QLatin1String("SXTH") ? kInUseOnSalesReturn : kInUse);
+            return Outcome::warning(t == QLatin1String(billKind(BillKindId::SXTH).table) ? kInUseOnSalesReturn : kInUse);
     }
     return Outcome::ok();
 }

@@ -7,6 +7,7 @@
 #include "admin/HostedBackup.h"
 #include "admin/Maintenance.h"
 #include "cli/ReportCommands.h"
+#include "data/BillKinds.h"
 #include "data/ReadOnlyQuery.h"
 #include "data/Schema.h"
 #include "printing/ReportKinds.h"
@@ -221,10 +222,10 @@ int addDemo(const Database& db, const QString& name, const DemoSize& size, QText
         const std::pair<const char*, bool> tables[] = {{"ZlSpInfo", size.products > 0},
                                                        {"ZlCustom", size.partners > 0},
                                                        {"ZlEmployee", size.employees > 0},
-                                                       {"CKJH", size.billLines > 0},
-                                                       {"SXCH", size.billLines > 0},
-                                                       {"JHFK", size.settlements > 0},
-                                                       {"SXSK", size.settlements > 0}};
+                                                       {billKind(BillKindId::CKJH).table, size.billLines > 0},
+                                                       {billKind(BillKindId::SXCH).table, size.billLines > 0},
+                                                       {billKind(BillKindId::JHFK).table, size.settlements > 0},
+                                                       {billKind(BillKindId::SXSK).table, size.settlements > 0}};
         for (const auto& [table, written] : tables)
             if (written && db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt() > 0)
                 filled << QLatin1String(table);

@@ -146,7 +146,7 @@ void addDemoSettlements(const Database& db, int count, QRandomGenerator& rng, co
     QList<QStringList> partners(2);
     for (int side = 0; side < 2; ++side) {
         q = db.exec(QStringLiteral("SELECT BillCode, UnitCode, BillMoney FROM %1 WHERE IsSH = :t AND UnitCode <> '' ORDER BY BillCode")
-                        .arg(QLatin1String(side == 0 ? "CKJH" : "SXCH")),
+                        .arg(QLatin1String(billKind(side == 0 ? BillKindId::CKJH : BillKindId::SXCH).table)),
                     {{QStringLiteral(":t"), true}});
         while (q.next()) byPartner[side][q.value(1).toString()].append({q.value(0).toString(), Fixed4::fromVariant(q.value(2)).value_or(Fixed4())});
         partners[side] = byPartner[side].keys();

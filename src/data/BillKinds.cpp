@@ -31,6 +31,13 @@ QList<BillSearchField> fields(std::initializer_list<std::pair<const char*, const
 constexpr int btCKJH = 0, btCKTH = 1, btSXCH = 2, btSXTH = 3, btSPRK = 4, btSPCK = 5, btKCPD = 6, btSRDJ = 7,
               btZCDJ = 8, btSXSK = 9, btCKFK = 10, btCKDB = 35;
 
+// The warehouses a stock kind's audit moves, from its sign and warehouse
+// columns (set before), with their column pairs in the in/out summary.
+void setStockSides(BillKind& k, int slot, const char* caption, int fromSlot = 0, const char* fromCaption = "") {
+    k.stockSides = {{k.warehouseColumn, k.stockSign, slot, u(caption)}};
+    if (!k.fromWarehouseColumn.isEmpty()) k.stockSides.append({k.fromWarehouseColumn, -k.stockSign, fromSlot, u(fromCaption)});
+}
+
 const char* const kNotSaved = "单据尚未保存，不能执行审核操作。";
 const char* const kNotSavedThis = "本单据尚未保存，不能执行审核操作。";
 const char* const kCannotEdit = "已审核的单据不能修改，请去审后再修改。";
@@ -182,6 +189,8 @@ BillKind purchase() {
                        QStringLiteral("GetedMoney"), QStringLiteral("NoPay"), QStringLiteral("BillQty")};
     k.searchFields = purchaseSearch("JhMan", "JHNote", false);
     k.printColumns = tradePrint(true);
+    k.kindText = u("采购入库单");
+    setStockSides(k, 1, "采购入库");
     BillTexts& t = k.texts;
     t.captionNew = u("新建采购入库单");
     t.captionEdit = u("编辑采购入库单");
@@ -226,6 +235,8 @@ BillKind purchaseReturn() {
                        QStringLiteral("GetedMoney"), QStringLiteral("NoPay"), QStringLiteral("BillQty")};
     k.searchFields = purchaseSearch("ThMan", "THNote", true);
     k.printColumns = tradePrint(true);
+    k.kindText = u("采购退货单");
+    setStockSides(k, 2, "采购退货");
     BillTexts& t = k.texts;
     t.captionNew = u("新建采购退货单");
     t.captionEdit = u("编辑采购退货单");
@@ -265,6 +276,8 @@ BillKind sale() {
                        QStringLiteral("GetedMoney"), QStringLiteral("NoPay"), QStringLiteral("BillQty")};
     k.searchFields = salesSearch();
     k.printColumns = tradePrint(false);
+    k.kindText = u("销售出货单");
+    setStockSides(k, 3, "销售出库");
     BillTexts& t = k.texts;
     t.captionNew = u("新建销售出货单");
     t.captionEdit = u("编辑销售出库单");
@@ -304,6 +317,8 @@ BillKind salesReturn() {
                        QStringLiteral("GetedMoney"), QStringLiteral("NoPay"), QStringLiteral("BillQty")};
     k.searchFields = salesSearch();
     k.printColumns = tradePrint(false);
+    k.kindText = u("销售退货单");
+    setStockSides(k, 4, "销售退货");
     BillTexts& t = k.texts;
     t.captionNew = u("新建销售退货单");
     t.captionEdit = u("编辑销售退货单");
@@ -385,6 +400,8 @@ BillKind otherIn() {
     k.listColumns = stockList("RKMan", "RKNote", "RKRemark", "入库说明", "入库类型");
     k.footerColumns = {QStringLiteral("BillMoney"), QStringLiteral("BillQty")};
     k.searchFields = fields({{"单据编号", "BillCode"}, {"经手人", "RKMan"}, {"入库类型", "InOutType"}});
+    k.kindText = u("其它入库单");
+    setStockSides(k, 5, "其它入库");
     BillTexts& t = k.texts;
     t.captionNew = u("新建其它入库单");
     t.captionEdit = u("编辑其它入库单");
@@ -423,6 +440,8 @@ BillKind otherOut() {
     k.listColumns = stockList("CKMan", "CKNote", "CKRemark", "出库说明", "出库类型");
     k.footerColumns = {QStringLiteral("BillMoney"), QStringLiteral("BillQty")};
     k.searchFields = fields({{"单据编号", "BillCode"}, {"经手人", "CKMan"}, {"出库类型", "InOutType"}});
+    k.kindText = u("其它出库单");
+    setStockSides(k, 6, "其它出库");
     BillTexts& t = k.texts;
     t.captionNew = u("新建其它出库单");
     t.captionEdit = u("编辑其它出库单");
@@ -462,6 +481,8 @@ BillKind stockTake() {
                      col("InputDate", "录入时间", ColumnKind::Moment, 130), col("LastDate", "最后修改时间", ColumnKind::Moment, 130),
                      col("SHMan", "审核人", ColumnKind::Text, 70),         col("CKid", "仓库ID", ColumnKind::Integer, 60)};
     k.searchFields = fields({{"单据编号", "BillCode"}, {"经手人", "PDMan"}});
+    k.kindText = u("库存盘点单");
+    setStockSides(k, 9, "盘点盈亏");
     k.detailColumns = {col("Sh", "序号", ColumnKind::Integer, 40), col("SpCode", "商品编码"),
                        col("SpName", "商品名称", ColumnKind::Text, 130), col("SpKg", "规格型号"),
                        col("SpColor", "颜色", ColumnKind::Text, 60), col("SpDW", "单位", ColumnKind::Text, 50),
@@ -516,6 +537,8 @@ BillKind transfer() {
                      col("InCKName", "调入仓库"),                         col("OutCKName", "调出仓库"),
                      col("BillMoney", "单据金额", ColumnKind::Money),      col("BillQty", "单据数量", ColumnKind::Count)};
     k.searchFields = fields({{"单据编号", "BillCode"}, {"经手人", "DBMan"}});
+    k.kindText = u("仓库调拨单");
+    setStockSides(k, 7, "调拨入库", 8, "调拨出库");
     BillTexts& t = k.texts;
     t.captionNew = u("新建仓库调拨单");
     t.captionEdit = u("编辑仓库调拨单");
@@ -584,13 +607,15 @@ BillKind settlement(bool payment) {
     k.totalColumn = QStringLiteral("GetedMoney");
     k.advanceColumn = payment ? QStringLiteral("IFYF") : QStringLiteral("IfYS");
     k.advanceBalance = payment ? QStringLiteral("YfMoney") : QStringLiteral("YsMoney");
+    k.bankText = payment ? u("采购支出") : u("销售收入");
+    k.bankNoteColumn = k.noteColumn;
+    // A settled bill kind's code, text and columns are filled in from that kind (buildKinds).
+    auto bill = [](const char* table, int sign) { return SettledKind{"", table, {}, sign, 0, {}, {}}; };
     if (payment)
-        k.settles = {{"JH", "CKJH", u("采购入库单"), +1, 0, QStringLiteral("JhMan"), QStringLiteral("JhNote")},
-                     {"TH", "CKTH", u("采购退货单"), -1, 0, QStringLiteral("ThMan"), QStringLiteral("ThNote")},
+        k.settles = {bill("CKJH", +1), bill("CKTH", -1),
                      {"YF", "ZlInitMoney", u("期初应付款"), +1, 2, QStringLiteral("InMan"), QStringLiteral("InNote")}};
     else
-        k.settles = {{"SX", "SXCH", u("销售出货单"), +1, 0, QStringLiteral("SXMan"), QStringLiteral("SxNote")},
-                     {"ST", "SXTH", u("销售退货单"), -1, 0, QStringLiteral("SXMan"), QStringLiteral("SxNote")},
+        k.settles = {bill("SXCH", +1), bill("SXTH", -1),
                      {"YS", "ZlInitMoney", u("期初应收款"), +1, 1, QStringLiteral("InMan"), QStringLiteral("InNote")}};
     const char* const paid = payment ? "付款金额" : "收款金额";
     k.listColumns = {col("BillCode", "单据编号", ColumnKind::Text, 130),
@@ -665,6 +690,8 @@ BillKind fee(bool income) {
     k.remarkColumn = income ? QStringLiteral("SRRemark") : QStringLiteral("ZCRemark");
     k.bankSign = income ? +1 : -1;
     k.totalColumn = QStringLiteral("BillMoney");
+    k.bankText = income ? u("日常收入") : u("日常支出");
+    k.bankNoteColumn = k.remarkColumn;
     k.listColumns = {col("BillCode", "单据编号", ColumnKind::Text, 130),
                      col("dDate", "业务日期", ColumnKind::Date, 80),
                      col(income ? "SRMan" : "ZCMan", "经手人", ColumnKind::Text, 70),
@@ -717,6 +744,16 @@ std::array<BillKind, kBillKindCount> buildKinds() {
     static const char* const lines[kBillKindCount] = {"CKJH_2", "CKTH_2", "SXCH_2", "SXTH_2", "SPRK_2", "SPCK_2",
                                                       "KCPD_2", "CKDB_2", "JHFK_2", "SXSK_2", "ZCDJ_2", "SRDJ_2"};
     for (int i = 0; i < kBillKindCount; ++i) k[size_t(i)].lineTable = lines[i];
+    // A settled business bill is named, coded and described as its own kind.
+    for (BillKind& kind : k)
+        for (SettledKind& s : kind.settles)
+            for (const BillKind& b : k)
+                if (qstrcmp(s.table, b.table) == 0) {
+                    s.code = b.code;
+                    s.kindText = b.kindText;
+                    s.manColumn = b.manColumn;
+                    s.noteColumn = b.noteColumn;
+                }
     // Deleting without a row says what viewing says, except where a kind has its own text.
     for (BillKind& kind : k)
         if (kind.texts.noRecordDelete.isEmpty()) kind.texts.noRecordDelete = kind.texts.noRecordView;

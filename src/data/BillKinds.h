@@ -66,6 +66,17 @@ struct SettledKind {
     bool hasDiscount() const { return initType == 0; }
 };
 
+// One warehouse that the audited lines of a stock kind move, as the stock
+// recompute and the movement reports read it. The posting applies the same
+// signs: the kind's stockSign in its warehouse, the opposite in a transfer's
+// sending warehouse.
+struct StockSide {
+    QString warehouseColumn;  // the header column naming the warehouse: "CKid"; a transfer's "InCK", "OutCK"
+    int sign;                 // +1 the lines' quantity comes in, -1 it goes out
+    int summarySlot;          // its column pair in the in/out summary, 1…8; 9: the stock-take's difference
+    QString summaryCaption;   // the pair's caption "采购入库" (columns 采购入库数量, 采购入库金额); "盘点盈亏"
+};
+
 // One entry of a list's search-field box.
 struct BillSearchField {
     QString caption;
@@ -147,6 +158,10 @@ struct BillKind {
     QString priceColumn;     // JKPrice / SpPrice, for the cost rule
     bool asksStock = false;  // NoOutStock: the shortage question before saving
     QString settlementLines; // un-audit refused while a line of this table names the bill
+    // The warehouses an audit moves, from stockSign and the warehouse columns:
+    // the receiving (or only) one, then a transfer's sending one.
+    QList<StockSide> stockSides;
+    QString kindText;        // how reports and settlement lines name the kind (单据类型): "采购入库单"
 
     // the list
     QList<GridColumn> listColumns;
@@ -161,6 +176,8 @@ struct BillKind {
     QString totalColumn;         // the header's total: GetedMoney (settlements) / BillMoney (fees)
     QString advanceColumn;       // settlements: IFYF / IfYS, settled out of the partner's advance balance
     QString advanceBalance;      // settlements: that balance, ZlCustom.YfMoney / YsMoney
+    QString bankText;            // the bank detail's 收支类型: "采购支出"
+    QString bankNoteColumn;      // the bank detail's 摘要说明: FKNote / SRRemark
     QList<SettledKind> settles;  // settlements: the business bills a line settles, picker order
 
     BillTexts texts;

@@ -2,6 +2,12 @@
 // windows and reports list them; lengths are what the edit fields accept.
 #include "data/Schema.h"
 
+#include "data/BillKinds.h"
+
+#include <QByteArray>
+
+#include <deque>
+
 namespace {
 
 using C = ColumnDef;
@@ -11,6 +17,13 @@ constexpr ColType T = ColType::Text, I = ColType::Int, A = ColType::AutoInc, M =
 std::vector<ColumnDef> concat(std::vector<ColumnDef> a, const std::vector<ColumnDef>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// A column name read from the kinds table, kept as a C string for
+// the definitions (built once, so the store only grows by the bills' names).
+const char* kindColumn(const QString& text) {
+    static std::deque<QByteArray> names;
+    return names.emplace_back(text.toLatin1()).constData();
 }
 
 // Category trees share one shape.
@@ -24,18 +37,20 @@ TableDef lookupTable(const char* name, const char* column, int length = 50) {
 }
 
 // Purchase, purchase-return, sales and sales-return headers differ only in
-// the names of their handler and note columns. Headers are found by period,
-// by partner and period, and (reports of audited bills) by state and period.
-TableDef tradeHeader(const char* name, const char* man, const char* note, int codeLength) {
-    return {name,
-            {{"BillCode", T, codeLength}, {"dDate", D}, {man, T, 255}, {"UnitCode", T, 255},
+// the names of their handler and note columns (and the purchase's shorter
+// number). Headers are found by period, by partner and period, and (reports
+// of audited bills) by state and period.
+TableDef tradeHeader(const BillKind& k) {
+    const int codeLength = k.id == BillKindId::CKJH ? 20 : 255;
+    return {k.table,
+            {{"BillCode", T, codeLength}, {"dDate", D}, {kindColumn(k.manColumn), T, 255}, {kindColumn(k.partnerColumn), T, 255},
              {"TheUnit", T, 255}, {"UnitAddr", T, 255}, {"UnitPhone", T, 255}, {"UnitMan", T, 255},
              {"DBillCode", T, 255}, {"BillMoney", M}, {"GetedMoney", M}, {"NotGetMoney", M},
-             {note, T, 255}, {"IsSH", B}, {"IsOver", B}, {"IsPrint", B}, {"OperMan", T, 255},
-             {"LastDate", DT}, {"InputDate", DT}, {"CKid", I}, {"IsFp", B}, {"SHMan", T, 50},
+             {kindColumn(k.noteColumn), T, 255}, {"IsSH", B}, {"IsOver", B}, {"IsPrint", B}, {"OperMan", T, 255},
+             {"LastDate", DT}, {"InputDate", DT}, {kindColumn(k.warehouseColumn), I}, {"IsFp", B}, {"SHMan", T, 50},
              {"FpCode", T, 50}, {"GetPay", T, 50}, {"BillQty", Q}},
             {"BillCode"},
-            {{{"dDate"}}, {{"UnitCode", "dDate"}}, {{"IsSH", "dDate"}}}};
+            {{{"dDate"}}, {{kindColumn(k.partnerColumn), "dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 const std::vector<ColumnDef> kGoodsLineHead = {
@@ -57,25 +72,51 @@ TableDef plainGoodsLines(const char* name) {
 }
 
 // Other stock-in (RK…) and stock-out (CK…) headers.
-TableDef stockBillHeader(const char* name, const char* man, const char* note, const char* remark) {
-    return {name,
-            {{"BillCode", T, 255}, {"dDate", D}, {man, T, 255}, {note, T, 255}, {remark, T, 255},
+TableDef stockBillHeader(const BillKind& k) {
+    return {k.table,
+            {{"BillCode", T, 255}, {"dDate", D}, {kindColumn(k.manColumn), T, 255}, {kindColumn(k.noteColumn), T, 255},
+             {kindColumn(k.remarkColumn), T, 255}, {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255}, {"InputDate", DT},
+             {"LastDate", DT}, {kindColumn(k.warehouseColumn), I}, {"SHMan", T, 50}, {"InOutType", T, 50},
+             {"BillMoney", M}, {"BillQty", Q}},
+            {"BillCode"},
+            {{{"dDate"}}, {{"IsSH", "dDate"}}}};
+}
+
+TableDef stockTakeHeader(const BillKind& k) {
+    return {k.table,
+            {{"BillCode", T, 255}, {"dDate", D}, {kindColumn(k.manColumn), T, 255}, {kindColumn(k.noteColumn), T, 255},
+             {kindColumn(k.remarkColumn), T, 255}, {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255},
+             {"InputDate", DT}, {"LastDate", DT}, {kindColumn(k.warehouseColumn), I}, {"SHMan", T, 50}},
+            {"BillCode"},
+            {{{"dDate"}}, {{"IsSH", "dDate"}}}};
+}
+
+TableDef stockTakeLines(const BillKind& k) {
+    return lineTable(k.lineTable, concat(kGoodsLineHead, {{"SpPDQty", Q}, {"SpSysQty", Q}, {kindColumn(k.qtyColumn), Q},
+                                                          {"SpNote", T, 255}, {"Sh", I}}));
+}
+
+// The transfer: the sending and the receiving warehouse, with their names.
+TableDef transferHeader(const BillKind& k) {
+    return {k.table,
+            {{"BillCode", T, 255}, {"dDate", D}, {kindColumn(k.manColumn), T, 255}, {kindColumn(k.noteColumn), T, 255},
              {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255}, {"InputDate", DT}, {"LastDate", DT},
-             {"CKid", I}, {"SHMan", T, 50}, {"InOutType", T, 50}, {"BillMoney", M}, {"BillQty", Q}},
+             {kindColumn(k.fromWarehouseColumn), I}, {kindColumn(k.warehouseColumn), I}, {"SHMan", T, 50},
+             {"OutCKName", T, 50}, {"InCKName", T, 50}, {"BillMoney", M}, {"BillQty", Q}},
             {"BillCode"},
             {{{"dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 // Receipts (SK…) and payments (FK…).
-TableDef settleHeader(const char* name, const char* man, const char* note, const char* money,
-                      const char* useAdvance) {
-    return {name,
-            {{"BillCode", T, 255}, {"dDate", D}, {man, T, 255}, {"UnitCode", T, 255},
-             {"TheUnit", T, 255}, {note, T, 255}, {"GetedMoney", M}, {money, M},
+TableDef settleHeader(const BillKind& k) {
+    const char* const money = k.id == BillKindId::JHFK ? "FKMoney" : "SKMoney";
+    return {k.table,
+            {{"BillCode", T, 255}, {"dDate", D}, {kindColumn(k.manColumn), T, 255}, {kindColumn(k.partnerColumn), T, 255},
+             {"TheUnit", T, 255}, {kindColumn(k.noteColumn), T, 255}, {kindColumn(k.totalColumn), M}, {money, M},
              {"OperMan", T, 255}, {"IsSH", B}, {"InputDate", DT}, {"LastDate", DT}, {"SHMan", T, 50},
-             {"BankID", I}, {"BankName", T, 50}, {"BankCode", T, 50}, {useAdvance, B}},
+             {"BankID", I}, {"BankName", T, 50}, {"BankCode", T, 50}, {kindColumn(k.advanceColumn), B}},
             {"BillCode"},
-            {{{"dDate"}}, {{"UnitCode", "dDate"}}, {{"IsSH", "dDate"}}}};
+            {{{"dDate"}}, {{kindColumn(k.partnerColumn), "dDate"}}, {{"IsSH", "dDate"}}}};
 }
 
 TableDef settleLines(const char* name) {
@@ -87,12 +128,12 @@ TableDef settleLines(const char* name) {
 }
 
 // Daily income (SR…) and expense (ZC…).
-TableDef feeHeader(const char* name, const char* man, const char* note, const char* remark) {
-    return {name,
-            {{"BillCode", T, 255}, {"dDate", D}, {man, T, 255}, {"BillMoney", M}, {note, T, 255},
-             {remark, T, 255}, {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255}, {"InputDate", DT},
-             {"LastDate", DT}, {"SHMan", T, 50}, {"BankID", I}, {"BankName", T, 50},
-             {"BankCode", T, 50}},
+TableDef feeHeader(const BillKind& k) {
+    return {k.table,
+            {{"BillCode", T, 255}, {"dDate", D}, {kindColumn(k.manColumn), T, 255}, {kindColumn(k.totalColumn), M},
+             {kindColumn(k.noteColumn), T, 255}, {kindColumn(k.remarkColumn), T, 255}, {"IsSH", B}, {"IsPrint", B},
+             {"OperMan", T, 255}, {"InputDate", DT}, {"LastDate", DT}, {"SHMan", T, 50}, {"BankID", I},
+             {"BankName", T, 50}, {"BankCode", T, 50}},
             {"BillCode"},
             {{{"dDate"}}, {{"IsSH", "dDate"}}}};
 }
@@ -102,6 +143,32 @@ TableDef feeLines(const char* name) {
             {{"BillCode", T, 255}, {"FeeName", T, 255}, {"FeeMoney", M}, {"FeeNote", T, 255}, {"Sh", I}},
             {"BillCode", "Sh"},
             {}};
+}
+
+// A bill kind's header and line tables, by the shape of its lines.
+void addBillTables(std::vector<TableDef>& t, const BillKind& k) {
+    switch (k.shape) {
+    case LineShape::Trade:
+        t.push_back(tradeHeader(k));
+        t.push_back(tradeLines(k.lineTable));
+        return;
+    case LineShape::Goods:
+        t.push_back(k.fromWarehouseColumn.isEmpty() ? stockBillHeader(k) : transferHeader(k));
+        t.push_back(plainGoodsLines(k.lineTable));
+        return;
+    case LineShape::StockTake:
+        t.push_back(stockTakeHeader(k));
+        t.push_back(stockTakeLines(k));
+        return;
+    case LineShape::Settlement:
+        t.push_back(settleHeader(k));
+        t.push_back(settleLines(k.lineTable));
+        return;
+    case LineShape::Fee:
+        t.push_back(feeHeader(k));
+        t.push_back(feeLines(k.lineTable));
+        return;
+    }
 }
 
 std::vector<TableDef> buildTables() {
@@ -187,47 +254,11 @@ std::vector<TableDef> buildTables() {
                  {"iID"},
                  {{{"dDate"}}}});
 
-    // --- purchase and sales ---
-    t.push_back(tradeHeader("CKJH", "JhMan", "JhNote", 20));
-    t.push_back(tradeLines("CKJH_2"));
-    t.push_back(tradeHeader("CKTH", "ThMan", "ThNote", 255));
-    t.push_back(tradeLines("CKTH_2"));
-    t.push_back(tradeHeader("SXCH", "SXMan", "SxNote", 255));
-    t.push_back(tradeLines("SXCH_2"));
-    t.push_back(tradeHeader("SXTH", "SXMan", "SxNote", 255));
-    t.push_back(tradeLines("SXTH_2"));
+    // --- the bills: purchase and sales, other stock-in/out, stock-take,
+    // transfer, then money; each kind's header and its lines ---
+    for (const BillKind* k : billKinds()) addBillTables(t, *k);
 
-    // --- other stock-in/out, stock-take, transfer ---
-    t.push_back(stockBillHeader("SPRK", "RKMan", "RKNote", "RKRemark"));
-    t.push_back(plainGoodsLines("SPRK_2"));
-    t.push_back(stockBillHeader("SPCK", "CKMan", "CKNote", "CKRemark"));
-    t.push_back(plainGoodsLines("SPCK_2"));
-    t.push_back({"KCPD",
-                 {{"BillCode", T, 255}, {"dDate", D}, {"PDMan", T, 255}, {"PDNote", T, 255},
-                  {"PDRemark", T, 255}, {"IsSH", B}, {"IsPrint", B}, {"OperMan", T, 255},
-                  {"InputDate", DT}, {"LastDate", DT}, {"CKid", I}, {"SHMan", T, 50}},
-                 {"BillCode"},
-                 {{{"dDate"}}, {{"IsSH", "dDate"}}}});
-    t.push_back(lineTable("KCPD_2", concat(kGoodsLineHead, {{"SpPDQty", Q}, {"SpSysQty", Q}, {"SpQty", Q},
-                                                            {"SpNote", T, 255}, {"Sh", I}})));
-    t.push_back({"CKDB",
-                 {{"BillCode", T, 255}, {"dDate", D}, {"DBMan", T, 255}, {"DBNote", T, 255}, {"IsSH", B},
-                  {"IsPrint", B}, {"OperMan", T, 255}, {"InputDate", DT}, {"LastDate", DT},
-                  {"OutCK", I}, {"InCK", I}, {"SHMan", T, 50}, {"OutCKName", T, 50},
-                  {"InCKName", T, 50}, {"BillMoney", M}, {"BillQty", Q}},
-                 {"BillCode"},
-                 {{{"dDate"}}, {{"IsSH", "dDate"}}}});
-    t.push_back(plainGoodsLines("CKDB_2"));
-
-    // --- money ---
-    t.push_back(settleHeader("JHFK", "FKMan", "FKNote", "FKMoney", "IFYF"));
-    t.push_back(settleLines("JHFK_2"));
-    t.push_back(settleHeader("SXSK", "SKMan", "SKNote", "SKMoney", "IfYS"));
-    t.push_back(settleLines("SXSK_2"));
-    t.push_back(feeHeader("ZCDJ", "ZCMan", "ZCNote", "ZCRemark"));
-    t.push_back(feeLines("ZCDJ_2"));
-    t.push_back(feeHeader("SRDJ", "SRMan", "SRNote", "SRRemark"));
-    t.push_back(feeLines("SRDJ_2"));
+    // --- opening balances and advances ---
     t.push_back({"ZlInitMoney",
                  {{"BillCode", T, 50}, {"BillType", I}, {"dDate", D}, {"InMan", T, 50}, {"UnitCode", T, 50},
                   {"TheUnit", T, 50}, {"InputDate", DT}, {"LastDate", DT}, {"SHMan", T, 50},

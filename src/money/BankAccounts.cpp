@@ -1,5 +1,6 @@
 #include "money/BankAccounts.h"
 
+#include "data/BillKinds.h"
 #include "data/DataServices.h"
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
@@ -18,19 +19,33 @@ QVariant initMoney(const BankInput& in) {
     return (t.isEmpty() ? Fixed4() : Fixed4::parse(t).value_or(Fixed4())).toVariant();
 }
 
-// The bills whose account may not go while they use it.
-const char* const kUsers[] = {"SRDJ", "ZCDJ", "JHFK", "SXSK"};
+// The bills that move a bank account; the account may not go while they use it.
+QList<const BillKind*> bankKinds() {
+    QList<const BillKind*> out;
+    for (const BillKind* k : billKinds())
+        if (k->bankSign != 0) out << k;
+    return out;
+}
 
 QString unusedGuard() {
     QStringList parts;
-    for (const char* t : kUsers) parts << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE BankID = :id)").arg(QLatin1String(t));
+    for (const BillKind* k : bankKinds())
+        parts << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE BankID = :id)").arg(QLatin1String(k->table));
     return parts.join(QStringLiteral(" AND "));
 }
 
 bool inUse(const Database& db, int id) {
     QStringList parts;
-    for (const char* t : kUsers) parts << QStringLiteral("SELECT 1 FROM %1 WHERE BankID = :id").arg(QLatin1String(t));
+    for (const BillKind* k : bankKinds()) parts << QStringLiteral("SELECT 1 FROM %1 WHERE BankID = :id").arg(QLatin1String(k->table));
     return db.exec(parts.join(QStringLiteral(" UNION ALL ")), {{QStringLiteral(":id"), id}}).next();
+}
+
+// What an audited bill of `k` adds to its account: the total, signed.
+QString bankAmount(const BillKind& k) { return (k.bankSign < 0 ? QStringLiteral("0 - ") : QString()) + k.totalColumn; }
+
+// Bills settled out of the partner's advance balance move no account.
+QString bankCondition(const BillKind& k) {
+    return k.advanceColumn.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(%1, :no) = :no").arg(k.advanceColumn);
 }
 
 }  // namespace
@@ -111,18 +126,19 @@ Outcome DeleteBank(const Database& db, int id, const std::function<bool(const QS
 
 Outcome RecomputeBankBalances(const Database& db) {
     const Dialect d(db.engine());
+    QStringList arms;
+    for (const BillKind* k : bankKinds())
+        arms << QStringLiteral("SELECT BankID, %1 FROM %2 WHERE IsSH = :yes%3")
+                    .arg(bankAmount(*k), QLatin1String(k->table), bankCondition(*k));
+    // Advances received and paid move the account too.
+    arms << QStringLiteral("SELECT BankID, 0 - yyMoney FROM YSYFMoney WHERE ISSH = :yes AND BillType = 2")
+         << QStringLiteral("SELECT BankID, yyMoney FROM YSYFMoney WHERE ISSH = :yes AND BillType = 1");
     const QString sql =
         QStringLiteral(
-            "WITH k(BankID, m) AS ("
-            "SELECT BankID, BillMoney FROM SRDJ WHERE IsSH = :yes "
-            "UNION ALL SELECT BankID, 0 - BillMoney FROM ZCDJ WHERE IsSH = :yes "
-            "UNION ALL SELECT BankID, GetedMoney FROM SXSK WHERE IsSH = :yes AND COALESCE(IfYS, :no) = :no "
-            "UNION ALL SELECT BankID, 0 - GetedMoney FROM JHFK WHERE IsSH = :yes AND COALESCE(IFYF, :no) = :no "
-            "UNION ALL SELECT BankID, 0 - yyMoney FROM YSYFMoney WHERE ISSH = :yes AND BillType = 2 "
-            "UNION ALL SELECT BankID, yyMoney FROM YSYFMoney WHERE ISSH = :yes AND BillType = 1), "
-            "s(BankID, total) AS (SELECT BankID, %1 FROM k WHERE BankID IS NOT NULL GROUP BY BankID) "
+            "WITH k(BankID, m) AS (%1), "
+            "s(BankID, total) AS (SELECT BankID, %2 FROM k WHERE BankID IS NOT NULL GROUP BY BankID) "
             "UPDATE ZlBank SET BankMoney = s.total FROM s WHERE ZlBank.iID = s.BankID")
-            .arg(d.sum(QStringLiteral("m")));
+            .arg(arms.join(QStringLiteral(" UNION ALL ")), d.sum(QStringLiteral("m")));
     try {
         inTransaction(db, [&] { db.exec(sql, {{QStringLiteral(":yes"), true}, {QStringLiteral(":no"), false}}); });
         return Outcome::info(QStringLiteral("更新余额成功，请点击本窗口的刷新按钮查看最新帐户状态。"));
@@ -134,20 +150,19 @@ Outcome RecomputeBankBalances(const Database& db) {
 SqlText BankDetailQuery(Engine engine, const QDate& from, const QDate& to, std::optional<int> bankId) {
     const Dialect d(engine);
     struct Source {
-        const char* kind;
-        const char* table;
-        const char* note;
-        const char* amount;
-        const char* condition;
+        QString kind;
+        QString table;
+        QString note;
+        QString amount;
+        QString condition;
     };
-    static const Source sources[] = {
-        {"日常收入", "SRDJ", "SRRemark", "BillMoney", ""},
-        {"日常支出", "ZCDJ", "ZCRemark", "0 - BillMoney", ""},
-        {"销售收入", "SXSK", "SKNote", "GetedMoney", " AND COALESCE(IfYS, :no) = :no"},
-        {"预收款项", "YSYFMoney", "yyNote", "yyMoney", " AND BillType = 1"},
-        {"预付款项", "YSYFMoney", "yyNote", "0 - yyMoney", " AND BillType = 2"},
-        {"采购支出", "JHFK", "FKNote", "0 - GetedMoney", " AND COALESCE(IFYF, :no) = :no"},
-    };
+    QList<Source> sources;
+    for (const BillKind* k : bankKinds())
+        sources.append({k->bankText, QLatin1String(k->table), k->bankNoteColumn, bankAmount(*k), bankCondition(*k)});
+    sources.append({QStringLiteral("预收款项"), QStringLiteral("YSYFMoney"), QStringLiteral("yyNote"), QStringLiteral("yyMoney"),
+                    QStringLiteral(" AND BillType = 1")});
+    sources.append({QStringLiteral("预付款项"), QStringLiteral("YSYFMoney"), QStringLiteral("yyNote"), QStringLiteral("0 - yyMoney"),
+                    QStringLiteral(" AND BillType = 2")});
     SqlText out;
     out.params = {{QStringLiteral(":yes"), true}, {QStringLiteral(":no"), false},
                   {QStringLiteral(":dFrom"), from.toString(Qt::ISODate)}, {QStringLiteral(":dTo"), to.toString(Qt::ISODate)}};
@@ -155,12 +170,12 @@ SqlText BankDetailQuery(Engine engine, const QDate& from, const QDate& to, std::
     int n = 0;
     for (const Source& s : sources) {
         const QString kind = QStringLiteral(":k%1").arg(n++);
-        out.params.insert(kind, QString::fromUtf8(s.kind));
+        out.params.insert(kind, s.kind);
         parts << QStringLiteral("SELECT BillCode AS 单据编号, dDate AS 业务日期, CAST(%1 AS TEXT) AS 收支类型, BankID AS 帐户编号, "
                                 "BankName AS 银行名称, BankCode AS 卡号, %2 AS 摘要说明, %3 AS 收支金额 FROM %4 "
                                 "WHERE IsSH = :yes AND dDate BETWEEN :dFrom AND :dTo%5%6")
-                     .arg(kind, QLatin1String(s.note), d.amount(QLatin1String(s.amount)), QLatin1String(s.table),
-                          QLatin1String(s.condition), bankId ? QStringLiteral(" AND BankID = :bank") : QString());
+                     .arg(kind, s.note, d.amount(s.amount), s.table, s.condition,
+                          bankId ? QStringLiteral(" AND BankID = :bank") : QString());
     }
     if (bankId) out.params.insert(QStringLiteral(":bank"), *bankId);
     out.sql = QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +

@@ -70,11 +70,11 @@ const OpeningTexts& openingTexts(int billType) {
     static const OpeningTexts receivable{QStringLiteral("应收账款期初管理"), QStringLiteral("mmYsInit"), QStringLiteral("YS."),
                                          QStringLiteral("期初应收金额"), QStringLiteral("已收金额"),
                                          QStringLiteral("不能修改，原因：在销售收款单管理中已有本单据的收款记录"),
-                                         QStringLiteral("不能删除，原因：在销售收款单管理中已有本单据的收款记录"), QStringLiteral("SXSK_2")};
+                                         QStringLiteral("不能删除，原因：在销售收款单管理中已有本单据的收款记录"), QLatin1String(billKind(BillKindId::SXSK).lineTable)};
     static const OpeningTexts payable{QStringLiteral("应付账款期初管理"), QStringLiteral("mmYfInit"), QStringLiteral("YF."),
                                       QStringLiteral("期初应付金额"), QStringLiteral("已付金额"),
                                       QStringLiteral("不能修改，原因：在采购付款单管理中已有本单据的付款记录"),
-                                      QStringLiteral("不能删除，原因：在采购付款单管理中已有本单据的付款记录"), QStringLiteral("JHFK_2")};
+                                      QStringLiteral("不能删除，原因：在采购付款单管理中已有本单据的付款记录"), QLatin1String(billKind(BillKindId::JHFK).lineTable)};
     return billType == kOpeningPayable ? payable : receivable;
 }
 

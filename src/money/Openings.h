@@ -31,7 +31,7 @@ struct OpeningTexts {
     QString settledCaption;// "已收金额"
     QString cannotEdit;    // "不能修改，原因：在销售收款单管理中已有本单据的收款记录"
     QString cannotDelete;  // "不能删除，原因：…"
-    QString settlementLines;  // the line table that may name it: "SXSK_2"
+    QString settlementLines;  // the line table that may name it: the receipts' or the payments' lines
 };
 const OpeningTexts& openingTexts(int billType);  // 1 or 2
 

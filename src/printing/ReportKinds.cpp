@@ -8,9 +8,10 @@
 
 namespace {
 
-ReportKind bill(TBillType t, const char* name, const char* caption, const char* file, BillKindId id) {
+// A bill kind's printout, named by its header table unless `name` says otherwise.
+ReportKind bill(TBillType t, BillKindId id, const char* caption, const char* file, const char* name = nullptr) {
     const BillKind& k = billKind(id);
-    return {t, name, QString::fromUtf8(caption), {QString::fromUtf8(file)}, true, &k,
+    return {t, name ? name : k.table, QString::fromUtf8(caption), {QString::fromUtf8(file)}, true, &k,
             QLatin1String(k.table), QLatin1String(k.lineTable)};
 }
 
@@ -26,17 +27,17 @@ ReportKind none(TBillType t, const char* name, const char* caption) {
 
 std::array<ReportKind, kBillTypeCount> buildKinds() {
     std::array<ReportKind, kBillTypeCount> k{{
-        bill(btCKJH, "CKJH", "采购进货单", "采购进货.fr3", BillKindId::CKJH),
-        bill(btCKTH, "CKTH", "采购退货单", "采购退货.fr3", BillKindId::CKTH),
-        bill(btSXCH, "SXCH", "销售出货单", "销售出货.fr3", BillKindId::SXCH),
-        bill(btSXTH, "SXTH", "销售退货单", "销售退货.fr3", BillKindId::SXTH),
-        bill(btSPRK, "SPRK", "商品入库单", "商品入库.fr3", BillKindId::SPRK),
-        bill(btSPCK, "SPCK", "商品出库单", "商品出库.fr3", BillKindId::SPCK),
-        bill(btKCPD, "KCPD", "库存盘点单", "库存盘点.fr3", BillKindId::KCPD),
-        bill(btSRDJ, "SRDJ", "收入单", "收入单.fr3", BillKindId::SRDJ),
-        bill(btZCDJ, "ZCDJ", "支出单", "支出单.fr3", BillKindId::ZCDJ),
-        bill(btSXSK, "SXSK", "收款单", "收款单.fr3", BillKindId::SXSK),
-        bill(btCKFK, "CKFK", "付款单", "付款单.fr3", BillKindId::JHFK),
+        bill(btCKJH, BillKindId::CKJH, "采购进货单", "采购进货.fr3"),
+        bill(btCKTH, BillKindId::CKTH, "采购退货单", "采购退货.fr3"),
+        bill(btSXCH, BillKindId::SXCH, "销售出货单", "销售出货.fr3"),
+        bill(btSXTH, BillKindId::SXTH, "销售退货单", "销售退货.fr3"),
+        bill(btSPRK, BillKindId::SPRK, "商品入库单", "商品入库.fr3"),
+        bill(btSPCK, BillKindId::SPCK, "商品出库单", "商品出库.fr3"),
+        bill(btKCPD, BillKindId::KCPD, "库存盘点单", "库存盘点.fr3"),
+        bill(btSRDJ, BillKindId::SRDJ, "收入单", "收入单.fr3"),
+        bill(btZCDJ, BillKindId::ZCDJ, "支出单", "支出单.fr3"),
+        bill(btSXSK, BillKindId::SXSK, "收款单", "收款单.fr3"),
+        bill(btCKFK, BillKindId::JHFK, "付款单", "付款单.fr3", "CKFK"),
         report(btNotGet, "NotGet", "应收账款对单.fr3"),
         report(btNotPay, "NotPay", "应付账款对单.fr3"),
         report(btSXDetail, "SXDetail", "销售出货明细.fr3"),
@@ -61,7 +62,7 @@ std::array<ReportKind, kBillTypeCount> buildKinds() {
         none(btSpCos, "SpCos", "商品利润"),
         none(btEmpCos, "EmpCos", "业务员利润"),
         none(btCusCos, "CusCos", "客户利润"),
-        bill(btCKDB, "CKDB", "仓库调拨单", "调拨单.fr3", BillKindId::CKDB),
+        bill(btCKDB, BillKindId::CKDB, "仓库调拨单", "调拨单.fr3"),
         report(btYsSum, "YsSum", "应收总帐.fr3"),
         report(btYfSum, "YfSum", "应付总帐.fr3"),
         report(btCKDBDetail, "CKDBDetail", "仓库调拨明细.fr3"),

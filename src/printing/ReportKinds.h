@@ -66,7 +66,7 @@ inline constexpr int kBillTypeCount = 48;
 
 struct ReportKind {
     TBillType type;
-    const char* name;     // the enum name without "bt": "CKJH", "SXDetail" …
+    const char* name;     // the enum name without "bt": a bill kind's header table, "SXDetail" …
     QString caption;      // what is printed, for the window and messages
     // Template files in "Reports/", first the default. Empty: no template.
     // Only btSXCH has more than one (the operator chooses).
@@ -75,12 +75,12 @@ struct ReportKind {
     // Otherwise a report kind: the caller hands over the rows of its result.
     bool isBill = false;
     const BillKind* bill = nullptr;  // bill kinds: the kind's tables and printed columns
-    QString headerTable;  // bill kinds: the header table ("CKJH")
-    QString lineTable;    // bill kinds: the line table ("CKJH_2")
+    QString headerTable;  // bill kinds: the kind's header table
+    QString lineTable;    // bill kinds: the kind's line table
 };
 
 const ReportKind& reportKind(TBillType type);
-// By the enum name without "bt" ("CKJH"), case-insensitive; false when unknown.
+// By the enum name without "bt" (a bill kind's table, "SXDetail" …), case-insensitive; false when unknown.
 bool reportKindByName(const QString& name, TBillType* type);
 
 // gAppPath + "Reports/" + the kind's template file (the first one unless

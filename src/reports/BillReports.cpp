@@ -4,6 +4,8 @@
 #include "reports/QueryConditions.h"
 #include "reports/QueryReports.h"
 
+#include <optional>
+
 namespace reports {
 
 namespace {
@@ -13,7 +15,8 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 // A report column whose field is its caption, and the SQL that fills it.
 struct Col {
     const char* caption;
-    const char* expr;  // "%man": the kind's handler, "%note": its remark column, "%state": the audit state text
+    const char* expr;  // "%man": the kind's handler, "%note": its note column, "%remark": its second remark,
+                       // "%state": the audit state text
     ColumnKind kind;
     int width;
 };
@@ -64,7 +67,7 @@ QList<Col> otherStockCols(bool in) {
       << Col{in ? "入库类型" : "出库类型", "a.InOutType", ColumnKind::Text, 80}
       << Col{"金额", "b.SpMoney", ColumnKind::Money, 90} << Col{"单价", "b.SpPrice", ColumnKind::Price, 80}
       << Col{"摘要说明", "%note", ColumnKind::Text, 140}
-      << Col{in ? "收入说明" : "出库说明", in ? "a.RKRemark" : "a.CKRemark", ColumnKind::Text, 140};
+      << Col{in ? "收入说明" : "出库说明", "%remark", ColumnKind::Text, 140};
     return c;
 }
 
@@ -100,13 +103,13 @@ QList<Col> detailCols(BillKindId id) {
         return {{"单据编号", "a.BillCode", ColumnKind::Text, 130}, {"业务日期", "a.dDate", ColumnKind::Date, 80},
                 {"经手人", "%man", ColumnKind::Text, 70},          {"费用项目名称", "b.FeeName", ColumnKind::Text, 120},
                 {"收入金额", "b.FeeMoney", ColumnKind::Money, 90},  {"备注", "b.FeeNote", ColumnKind::Text, 120},
-                {"摘要说明", "%note", ColumnKind::Text, 140},       {"收入说明", "a.SRRemark", ColumnKind::Text, 140}};
+                {"摘要说明", "%note", ColumnKind::Text, 140},       {"收入说明", "%remark", ColumnKind::Text, 140}};
     case BillKindId::ZCDJ:
         return {{"单据编号", "a.BillCode", ColumnKind::Text, 130}, {"业务日期", "a.dDate", ColumnKind::Date, 80},
                 {"经手人", "%man", ColumnKind::Text, 70},          {"费用项目名称", "b.FeeName", ColumnKind::Text, 120},
                 {"支出金额", "b.FeeMoney", ColumnKind::Money, 90},  {"描述", "b.FeeNote", ColumnKind::Text, 120},
                 {"卡号", "a.BankCode", ColumnKind::Text, 140},      {"银行名称", "a.BankName", ColumnKind::Text, 120},
-                {"审核人", "a.SHMan", ColumnKind::Text, 70},        {"支出说明", "a.ZCRemark", ColumnKind::Text, 140},
+                {"审核人", "a.SHMan", ColumnKind::Text, 70},        {"支出说明", "%remark", ColumnKind::Text, 140},
                 {"摘要说明", "%note", ColumnKind::Text, 140}};
     case BillKindId::SXSK:
     case BillKindId::JHFK: {
@@ -133,8 +136,6 @@ QList<Col> detailCols(BillKindId id) {
 QString detailName(BillKindId id) {
     switch (id) {
     case BillKindId::SPRK: return QStringLiteral("SpRKDetail");
-    case BillKindId::SXSK: return QStringLiteral("SXSKDetail");
-    case BillKindId::JHFK: return QStringLiteral("JHFKDetail");
     default: return QLatin1String(billKind(id).table) + QStringLiteral("Detail");
     }
 }
@@ -198,15 +199,17 @@ SqlText BillDetailQuery(Engine engine, BillKindId id, const ReportOptions& o) {
         QString e = QLatin1String(c.expr);
         if (e == u"%man") e = QStringLiteral("a.") + k.manColumn;
         else if (e == u"%note") e = QStringLiteral("a.") + k.noteColumn;
+        else if (e == u"%remark") e = QStringLiteral("a.") + k.remarkColumn;
         else if (e == QLatin1String(kState)) e = stateText(d);
         select << e + QStringLiteral(" AS ") + u8(c.caption);
     }
     select << QStringLiteral("a.IsSH AS IsSH");
-    QString from = QStringLiteral("%1 a JOIN %1_2 b ON b.BillCode = a.BillCode").arg(QLatin1String(k.table));
+    QString from = QStringLiteral("%1 a JOIN %2 b ON b.BillCode = a.BillCode").arg(QLatin1String(k.table), QLatin1String(k.lineTable));
     // Lines keep their own product texts; the category is the product's.
     if (k.hasGoodsLines() && id != BillKindId::CKDB) from += QStringLiteral(" LEFT JOIN ZlSpInfo c ON c.SpCode = b.SpCode");
     if (id == BillKindId::CKDB)
-        from += QStringLiteral(" LEFT JOIN ZlCKInfo ci ON ci.ID = a.InCK LEFT JOIN ZlCKInfo co ON co.ID = a.OutCK");
+        from += QStringLiteral(" LEFT JOIN ZlCKInfo ci ON ci.ID = a.%1 LEFT JOIN ZlCKInfo co ON co.ID = a.%2")
+                    .arg(k.warehouseColumn, k.fromWarehouseColumn);
 
     QString where = QStringLiteral(" WHERE a.dDate BETWEEN :d1 AND :d2");
     const unsigned opts = BillDetailOptions(id);
@@ -220,7 +223,7 @@ SqlText BillDetailQuery(Engine engine, BillKindId id, const ReportOptions& o) {
         out.params.insert(QStringLiteral(":cls"), *o.classId);
     }
     if ((opts & OptWarehouse) && o.warehouse) {
-        where += QStringLiteral(" AND a.CKid = :ck");
+        where += QStringLiteral(" AND a.%1 = :ck").arg(k.warehouseColumn);
         out.params.insert(QStringLiteral(":ck"), *o.warehouse);
     }
     if (opts & OptFee) addEquals(where, out, QStringLiteral("b.FeeName"), QStringLiteral("fee"), o.fee);
@@ -254,7 +257,7 @@ unsigned BillDetailOptions(BillKindId id) {
 namespace {
 
 struct StatText {
-    const char* name;
+    BillKindId kind;         // the report kind's name is its table's with "Count"
     const char* partnerCode;
     const char* partnerName;
     const char* codeCaption;
@@ -263,23 +266,20 @@ struct StatText {
     const char* amount;
     const char* returnQty;  // trade kinds
     const char* returnAmount;
-    const char* table;
-    const char* returnTable;
-    const char* man;
-    const char* returnMan;
+    std::optional<BillKindId> returns;  // trade kinds: the returns, in their own columns
     const char* partnerGroup;  // 按供应商统计
 };
 
 const StatText& statText(StatKind k) {
     static const StatText t[] = {
-        {"CKJHCount", "供应商编码", "供应商名称", "商品编码", "商品名称", "采购收货数量", "采购收货金额", "采购退货数量",
-         "采购退货金额", "CKJH", "CKTH", "JhMan", "ThMan", "按供应商统计"},
-        {"SXCHCount", "客户编码", "客户名称", "货品编码", "货品名称", "销售数量", "销售金额", "销退数量", "销退金额", "SXCH",
-         "SXTH", "SXMan", "SXMan", "按客户统计"},
-        {"SPRKCount", "", "", "商品编码", "商品名称", "入库总数量", "入库总金额", "", "", "SPRK", "", "RKMan", "", ""},
-        {"SPCKCount", "", "", "商品编码", "商品名称", "出库总数量", "出库总金额", "", "", "SPCK", "", "CKMan", "", ""},
-        {"JHFKCount", "供应商编码", "供应商名称", "", "", "", "付款总额", "", "", "JHFK", "", "FKMan", "", "按供应商统计"},
-        {"SXSKCount", "客户编码", "客户名称", "", "", "", "收款总额", "", "", "SXSK", "", "SKMan", "", "按销售客户统计"},
+        {BillKindId::CKJH, "供应商编码", "供应商名称", "商品编码", "商品名称", "采购收货数量", "采购收货金额", "采购退货数量",
+         "采购退货金额", BillKindId::CKTH, "按供应商统计"},
+        {BillKindId::SXCH, "客户编码", "客户名称", "货品编码", "货品名称", "销售数量", "销售金额", "销退数量", "销退金额",
+         BillKindId::SXTH, "按客户统计"},
+        {BillKindId::SPRK, "", "", "商品编码", "商品名称", "入库总数量", "入库总金额", "", "", {}, ""},
+        {BillKindId::SPCK, "", "", "商品编码", "商品名称", "出库总数量", "出库总金额", "", "", {}, ""},
+        {BillKindId::JHFK, "供应商编码", "供应商名称", "", "", "", "付款总额", "", "", {}, "按供应商统计"},
+        {BillKindId::SXSK, "客户编码", "客户名称", "", "", "", "收款总额", "", "", {}, "按销售客户统计"},
     };
     return t[int(k)];
 }
@@ -296,7 +296,7 @@ GridColumn gc(const char* caption, ColumnKind kind, int width) { return GridColu
 
 }  // namespace
 
-QString StatKindName(StatKind kind) { return QLatin1String(statText(kind).name); }
+QString StatKindName(StatKind kind) { return QLatin1String(billKind(statText(kind).kind).table) + QStringLiteral("Count"); }
 
 QList<StatGroup> StatGroups(StatKind kind) {
     if (isTradeStat(kind)) return {StatGroup::Partner, StatGroup::Employee, StatGroup::Product};
@@ -340,6 +340,7 @@ QStringList StatFooters(StatKind kind) {
 SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
     const Dialect d(engine);
     const StatText& t = statText(kind);
+    const BillKind& k = billKind(t.kind);
     const StatGroup group = groupOf(kind, o);
     SqlText out;
     bindPeriod(out, o.from, o.to);
@@ -358,22 +359,23 @@ SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
             out.params.insert(QStringLiteral(":cls"), *o.classId);
         }
         if (o.warehouse) {
-            where += QStringLiteral(" AND a.CKid = :ck");
+            where += QStringLiteral(" AND a.%1 = :ck").arg(k.warehouseColumn);
             out.params.insert(QStringLiteral(":ck"), *o.warehouse);
         }
         const bool byEmployee = group == StatGroup::Employee && !o.employee.trimmed().isEmpty();
         if (byEmployee) out.params.insert(QStringLiteral(":emp"), o.employee.trimmed());
-        auto arm = [&](const char* table, const char* man, bool isReturn) {
+        auto arm = [&](const BillKind& bill, bool isReturn) {
             const QString q = QStringLiteral("c.SpQty"), m = QStringLiteral("c.SpMoney");
             return QStringLiteral("SELECT a.UnitCode AS unitcode, a.TheUnit AS theunit, a.%1 AS man, c.SpCode AS spcode, "
                                   "COALESCE(b.SpName, c.SpName) AS spname, COALESCE(b.SpKg, c.SpKg) AS spkg, "
                                   "COALESCE(b.SpDw, c.SpDw) AS spdw, COALESCE(b.SpColor, c.SpColor) AS spcolor, "
                                   "b.SpPinPai AS sppinpai, %2 AS q, %3 AS m, %4 AS tq, %5 AS tm "
-                                  "FROM %6 a JOIN %6_2 c ON c.BillCode = a.BillCode LEFT JOIN ZlSpInfo b ON b.SpCode = c.SpCode "
-                                  "WHERE 1 = 1%7%8")
-                .arg(QLatin1String(man), isReturn ? QStringLiteral("0") : q, isReturn ? QStringLiteral("0") : m,
-                     isReturn ? q : QStringLiteral("0"), isReturn ? m : QStringLiteral("0"), QLatin1String(table), where,
-                     byEmployee ? QStringLiteral(" AND a.%1 = :emp").arg(QLatin1String(man)) : QString());
+                                  "FROM %6 a JOIN %7 c ON c.BillCode = a.BillCode LEFT JOIN ZlSpInfo b ON b.SpCode = c.SpCode "
+                                  "WHERE 1 = 1%8%9")
+                .arg(bill.manColumn, isReturn ? QStringLiteral("0") : q, isReturn ? QStringLiteral("0") : m,
+                     isReturn ? q : QStringLiteral("0"), isReturn ? m : QStringLiteral("0"), QLatin1String(bill.table),
+                     QLatin1String(bill.lineTable), where,
+                     byEmployee ? QStringLiteral(" AND a.%1 = :emp").arg(bill.manColumn) : QString());
         };
         QStringList keys, select;
         if (group == StatGroup::Partner) {
@@ -393,7 +395,7 @@ SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
                << d.sum(QStringLiteral("k.tq")) + QStringLiteral(" AS ") + u8(t.returnQty)
                << d.sum(QStringLiteral("k.tm")) + QStringLiteral(" AS ") + u8(t.returnAmount);
         out.sql = QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3) k GROUP BY %4 ORDER BY %4")
-                      .arg(select.join(QStringLiteral(", ")), arm(t.table, t.man, false), arm(t.returnTable, t.returnMan, true),
+                      .arg(select.join(QStringLiteral(", ")), arm(k, false), arm(billKind(*t.returns), true),
                            keys.join(QStringLiteral(", ")));
         return out;
     }
@@ -402,8 +404,8 @@ SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
         keys << QStringLiteral("a.UnitCode") << QStringLiteral("a.TheUnit");
         select << QStringLiteral("a.UnitCode AS ") + u8(t.partnerCode) << QStringLiteral("a.TheUnit AS ") + u8(t.partnerName);
     } else if (group == StatGroup::Employee) {
-        keys << QStringLiteral("a.") + QLatin1String(t.man);
-        select << QStringLiteral("a.%1 AS 经手人").arg(QLatin1String(t.man));
+        keys << QStringLiteral("a.") + k.manColumn;
+        select << QStringLiteral("a.%1 AS 经手人").arg(k.manColumn);
     } else {
         keys << QStringLiteral("b.SpCode") << QStringLiteral("b.SpName") << QStringLiteral("b.SpKg") << QStringLiteral("b.SpColor")
              << QStringLiteral("b.SpDw");
@@ -416,8 +418,9 @@ SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
         select << d.sum(QStringLiteral("b.SpQty")) + QStringLiteral(" AS ") + u8(t.qty)
                << d.sum(QStringLiteral("b.SpMoney")) + QStringLiteral(" AS ") + u8(t.amount);
     }
-    out.sql = QStringLiteral("SELECT %1 FROM %2 a JOIN %2_2 b ON b.BillCode = a.BillCode WHERE 1 = 1%3 GROUP BY %4 ORDER BY %4")
-                  .arg(select.join(QStringLiteral(", ")), QLatin1String(t.table), where, keys.join(QStringLiteral(", ")));
+    out.sql = QStringLiteral("SELECT %1 FROM %2 a JOIN %3 b ON b.BillCode = a.BillCode WHERE 1 = 1%4 GROUP BY %5 ORDER BY %5")
+                  .arg(select.join(QStringLiteral(", ")), QLatin1String(k.table), QLatin1String(k.lineTable), where,
+                       keys.join(QStringLiteral(", ")));
     return out;
 }
 
@@ -426,22 +429,16 @@ SqlText StatQuery(Engine engine, StatKind kind, const ReportOptions& o) {
 namespace {
 
 struct Side {
-    const char* sales;        // SXCH / CKJH
-    const char* returns;      // SXTH / CKTH
-    const char* salesMan;
-    const char* returnMan;
-    const char* salesNote;
-    const char* returnNote;
-    const char* salesText;    // 销售出货单
-    const char* returnText;
+    BillKindId sales;         // the sales (purchases)
+    BillKindId returns;       // and their returns
     const char* openingText;  // 期初应收
     int openingType;          // ZlInitMoney.BillType
     const char* due;          // 本单应收
 };
 
 const Side& side(bool receivable) {
-    static const Side r{"SXCH", "SXTH", "SXMan", "SXMan", "SxNote", "SxNote", "销售出货单", "销售退货单", "期初应收", 1, "本单应收"};
-    static const Side p{"CKJH", "CKTH", "JhMan", "ThMan", "JhNote", "ThNote", "采购入库单", "采购退货单", "期初应付", 2, "本单应付"};
+    static const Side r{BillKindId::SXCH, BillKindId::SXTH, "期初应收", 1, "本单应收"};
+    static const Side p{BillKindId::CKJH, BillKindId::CKTH, "期初应付", 2, "本单应付"};
     return receivable ? r : p;
 }
 
@@ -466,7 +463,7 @@ SqlText LedgerQuery(Engine engine, bool receivable, const ReportOptions& o) {
     // Age in days at the period's end, by business date: bounds bound as dates.
     for (int days : {30, 60, 90}) out.params.insert(QStringLiteral(":age%1").arg(days), o.to.addDays(-days).toString(Qt::ISODate));
     const QString nz = QStringLiteral("COALESCE(%1, 0)");
-    auto arm = [&](const char* table, bool negate, bool opening) {
+    auto arm = [&](const QString& table, bool negate, bool opening) {
         const QString bill = nz.arg(QStringLiteral("BillMoney")), off = opening ? QStringLiteral("0") : nz.arg(QStringLiteral("NotGetMoney")),
                       got = nz.arg(QStringLiteral("GetedMoney"));
         const QString due = QStringLiteral("(%1 - %2)").arg(bill, off), open = QStringLiteral("(%1 - %2 - %3)").arg(bill, off, got);
@@ -484,7 +481,7 @@ SqlText LedgerQuery(Engine engine, bool receivable, const ReportOptions& o) {
         if (o.settlement == Settlement::Settled) having = QStringLiteral(" HAVING %1 >= %2").arg(d.sum(got), d.sum(due));
         else if (o.settlement == Settlement::Open) having = QStringLiteral(" HAVING %1 < %2").arg(d.sum(got), d.sum(due));
         return QStringLiteral("SELECT %1 FROM %2 WHERE IsSH = :sh%3 AND dDate BETWEEN :d1 AND :d2 GROUP BY UnitCode, TheUnit%4")
-            .arg(sel.join(QStringLiteral(", ")), QLatin1String(table), opening ? QStringLiteral(" AND BillType = :bt") : QString(),
+            .arg(sel.join(QStringLiteral(", ")), table, opening ? QStringLiteral(" AND BillType = :bt") : QString(),
                  having);
     };
     QStringList outer = {QStringLiteral("UnitCode"), QStringLiteral("TheUnit")};
@@ -492,8 +489,8 @@ SqlText LedgerQuery(Engine engine, bool receivable, const ReportOptions& o) {
         outer << d.sum(QLatin1String(f)) + QStringLiteral(" AS ") + QLatin1String(f);
     for (const char* f : kAgeFields) outer << d.sum(QLatin1String(f)) + QStringLiteral(" AS ") + QLatin1String(f);
     out.sql = QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3 UNION ALL %4) MyTable GROUP BY UnitCode, TheUnit ORDER BY UnitCode, TheUnit")
-                  .arg(outer.join(QStringLiteral(", ")), arm(s.sales, false, false), arm(s.returns, true, false),
-                       arm("ZlInitMoney", false, true));
+                  .arg(outer.join(QStringLiteral(", ")), arm(QLatin1String(billKind(s.sales).table), false, false),
+                       arm(QLatin1String(billKind(s.returns).table), true, false), arm(QStringLiteral("ZlInitMoney"), false, true));
     return out;
 }
 
@@ -525,7 +522,8 @@ SqlText StatementQuery(Engine engine, bool receivable, const ReportOptions& o) {
     bindPeriod(out, o.from, o.to);
     out.params.insert(QStringLiteral(":sh"), true);
     out.params.insert(QStringLiteral(":bt"), s.openingType);
-    auto arm = [&](const char* table, const char* kindText, const char* man, const char* note, bool negate, bool opening) {
+    auto arm = [&](const QString& table, const QString& kindText, const QString& man, const QString& note, bool negate,
+                   bool opening) {
         const QString bill = QStringLiteral("COALESCE(BillMoney, 0)"), got = QStringLiteral("COALESCE(GetedMoney, 0)");
         const QString off = opening ? QStringLiteral("0") : QStringLiteral("COALESCE(NotGetMoney, 0)");
         const QString due = d.amount(QStringLiteral("%1 - %2").arg(bill, off));
@@ -537,11 +535,14 @@ SqlText StatementQuery(Engine engine, bool receivable, const ReportOptions& o) {
                               "CASE WHEN %11 = %12 THEN '已结算' ELSE '未结算' END AS 结算状态, "
                               "CASE WHEN %12 >= %11 THEN 1 ELSE 0 END AS Settled, "
                               "OperMan AS 操作员, SHMan AS 审核人, %13 AS 摘要说明 FROM %14 WHERE %15")
-            .arg(QLatin1String(man), u8(kindText), opening ? QStringLiteral("''") : QStringLiteral("DBillCode"),
+            .arg(man, kindText, opening ? QStringLiteral("''") : QStringLiteral("DBillCode"),
                  opening ? QStringLiteral("''") : QStringLiteral("FpCode"), amt(bill), amt(off),
                  amt(QStringLiteral("%1 - %2").arg(bill, off)), u8(s.due), amt(got))
-            .arg(amt(QStringLiteral("%1 - %2 - %3").arg(bill, off, got)), due, d.amount(got), QLatin1String(note),
-                 QLatin1String(table), opening ? QStringLiteral("BillType = :bt") : QStringLiteral("IsSH = :sh"));
+            .arg(amt(QStringLiteral("%1 - %2 - %3").arg(bill, off, got)), due, d.amount(got), note, table,
+                 opening ? QStringLiteral("BillType = :bt") : QStringLiteral("IsSH = :sh"));
+    };
+    auto kindArm = [&](const BillKind& k, bool negate) {
+        return arm(QLatin1String(k.table), k.kindText, k.manColumn, k.noteColumn, negate, false);
     };
     QString where = QStringLiteral(" WHERE 业务日期 BETWEEN :d1 AND :d2");
     addEquals(where, out, QStringLiteral("往来单位简码"), QStringLiteral("partner"), o.partner);
@@ -549,9 +550,10 @@ SqlText StatementQuery(Engine engine, bool receivable, const ReportOptions& o) {
     if (o.settlement != Settlement::All) where += o.settlement == Settlement::Settled ? QStringLiteral(" AND Settled = 1")
                                                                                      : QStringLiteral(" AND Settled = 0");
     out.sql = QStringLiteral("SELECT * FROM (%1 UNION ALL %2 UNION ALL %3) SXTable%4 ORDER BY 业务日期, 单据编号")
-                  .arg(arm(s.sales, s.salesText, s.salesMan, s.salesNote, false, false),
-                       arm(s.returns, s.returnText, s.returnMan, s.returnNote, true, false),
-                       arm("ZlInitMoney", s.openingText, "InMan", "InNote", false, true), where);
+                  .arg(kindArm(billKind(s.sales), false), kindArm(billKind(s.returns), true),
+                       arm(QStringLiteral("ZlInitMoney"), u8(s.openingText), QStringLiteral("InMan"), QStringLiteral("InNote"),
+                           false, true),
+                       where);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/SalesQueries.h"
 
+#include "data/BillKinds.h"
 #include "data/Dialect.h"
 #include "reports/QueryConditions.h"
 
@@ -45,6 +46,9 @@ const char* periodCaption(SalesPeriod p) {
 
 QString negated(const QString& expr, bool negate) { return negate ? QStringLiteral("0 - ") + expr : expr; }
 
+// The sales or the sales returns.
+const BillKind& salesKind(bool returns) { return billKind(returns ? BillKindId::SXTH : BillKindId::SXCH); }
+
 }  // namespace
 
 SqlText SalesPeriodQuery(Engine engine, SalesPeriod period, const SalesFilter& f) {
@@ -52,15 +56,16 @@ SqlText SalesPeriodQuery(Engine engine, SalesPeriod period, const SalesFilter& f
     SqlText out;
     const QString where = salesConditions(f, out, true);
     const QString g = periodExpr(engine, period);
-    const QString table = f.returns ? QStringLiteral("SXTH") : QStringLiteral("SXCH");
+    const BillKind& k = salesKind(f.returns);
     // Grouped in the order of the sort, so one sorting pass does both.
     out.sql = QStringLiteral("SELECT %1 AS %2, %3 AS 总销售数量, %4 AS 总销售金额, b.SpCode AS 商品编码, b.SpName AS 商品名称, "
                              "b.SpKg AS 规格型号, b.SpDw AS 单位, a.CKid AS 仓库ID, b.SpColor AS 颜色 "
-                             "FROM %5 a JOIN %5_2 b ON b.BillCode = a.BillCode WHERE 1 = 1%6 "
+                             "FROM %5 a JOIN %6 b ON b.BillCode = a.BillCode WHERE 1 = 1%7 "
                              "GROUP BY %1, a.CKid, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpColor "
                              "ORDER BY 1, a.CKid, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpColor")
                   .arg(g, QString::fromUtf8(periodCaption(period)), negated(d.sum(QStringLiteral("b.SpQty")), f.returns),
-                       negated(d.sum(QStringLiteral("b.SpMoney")), f.returns), table, where);
+                       negated(d.sum(QStringLiteral("b.SpMoney")), f.returns), QLatin1String(k.table),
+                       QLatin1String(k.lineTable), where);
     return out;
 }
 
@@ -77,9 +82,10 @@ QStringList SalesPeriodFooters() { return {QStringLiteral("总销售数量"), QS
 SqlText DailySalesQuery(Engine engine, const QDate& from, const QDate& to) {
     SqlText out;
     bindPeriod(out, from, to);
-    out.sql = QStringLiteral("SELECT a.dDate AS 日期, %1 AS 总销售金额 FROM SXCH a JOIN SXCH_2 b ON b.BillCode = a.BillCode "
+    const BillKind& k = salesKind(false);
+    out.sql = QStringLiteral("SELECT a.dDate AS 日期, %1 AS 总销售金额 FROM %2 a JOIN %3 b ON b.BillCode = a.BillCode "
                              "WHERE a.dDate BETWEEN :d1 AND :d2 GROUP BY a.dDate ORDER BY 1")
-                  .arg(Dialect(engine).sum(QStringLiteral("b.SpMoney")));
+                  .arg(Dialect(engine).sum(QStringLiteral("b.SpMoney")), QLatin1String(k.table), QLatin1String(k.lineTable));
     return out;
 }
 
@@ -94,10 +100,11 @@ SqlText CustomSaleQuery(Engine engine, const SalesFilter& f) {
     const QString where = salesConditions(only, out, true);
     QStringList arms;
     for (const bool returns : {false, true}) {
-        const QString table = returns ? QStringLiteral("SXTH") : QStringLiteral("SXCH");
+        const BillKind& k = salesKind(returns);
         arms << QStringLiteral("SELECT a.UnitCode AS code, a.TheUnit AS name, a.IsSH AS sh, %1 AS q, %2 AS m "
-                               "FROM %3 a JOIN %3_2 b ON b.BillCode = a.BillCode WHERE 1 = 1%4")
-                    .arg(negated(QStringLiteral("b.SpQty"), returns), negated(QStringLiteral("b.SpMoney"), returns), table, where);
+                               "FROM %3 a JOIN %4 b ON b.BillCode = a.BillCode WHERE 1 = 1%5")
+                    .arg(negated(QStringLiteral("b.SpQty"), returns), negated(QStringLiteral("b.SpMoney"), returns),
+                         QLatin1String(k.table), QLatin1String(k.lineTable), where);
     }
     out.sql = QStringLiteral("SELECT k.code AS 客户简码, k.name AS 客户名称, "
                              "CASE WHEN k.sh = %1 THEN '已审核' ELSE '未审核' END AS 审核状态, "
@@ -141,11 +148,12 @@ SqlText ProfitQuery(Engine engine, ProfitKey key, const SalesFilter& f) {
     }
     QStringList arms;
     for (const bool returns : {false, true}) {
-        const QString table = returns ? QStringLiteral("SXTH") : QStringLiteral("SXCH");
+        const BillKind& k = salesKind(returns);
         arms << QStringLiteral("SELECT a.CKid AS ckid, a.UnitCode AS UnitCode, a.TheUnit AS TheUnit, a.SXMan AS SXMan, "
                                "b.SpCode AS SpCode, b.SpName AS SpName, b.SpKg AS SpKg, b.SpDw AS SpDw, %1 AS q, %2 AS m "
-                               "FROM %3 a JOIN %3_2 b ON b.BillCode = a.BillCode WHERE 1 = 1%4")
-                    .arg(negated(QStringLiteral("b.SpQty"), returns), negated(QStringLiteral("b.SpMoney"), returns), table, where);
+                               "FROM %3 a JOIN %4 b ON b.BillCode = a.BillCode WHERE 1 = 1%5")
+                    .arg(negated(QStringLiteral("b.SpQty"), returns), negated(QStringLiteral("b.SpMoney"), returns),
+                         QLatin1String(k.table), QLatin1String(k.lineTable), where);
     }
     const QString avg = QStringLiteral("COALESCE(%1, 0)").arg(d.amount(QStringLiteral("s.SpMoney")));
     out.sql = QStringLiteral("SELECT g.*, %1 AS AvgPrice, ROUND(g.SXSumMoney - %1 * g.SXSumQty, 4) AS SpLr FROM ("

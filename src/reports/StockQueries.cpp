@@ -2,38 +2,41 @@
 
 #include "reports/QueryConditions.h"
 
+#include "data/BillKinds.h"
 #include "data/Dialect.h"
 #include "data/Fixed4.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
 
 namespace reports {
 
 namespace {
 
 // One source of stock movements: a bill kind's lines as they move stock in
-// one warehouse column. A transfer is two sources.
+// one warehouse. A transfer is two sources.
 struct MovementSource {
-    const char* kindText;     // 单据类型
-    const char* table;
-    const char* lineTable;
-    const char* warehouse;    // header column of the warehouse moved
-    int sign;
-    int sumSlot;              // 1…9: the summary's column pair (9: stock-take)
-    bool hasAmount;
+    const BillKind* kind;
+    StockSide side;
+    // The stock-take's lines carry no amount.
+    bool hasAmount() const { return kind->shape != LineShape::StockTake; }
 };
 
-const MovementSource kSources[] = {
-    {"采购入库单", "CKJH", "CKJH_2", "CKid", 1, 1, true},
-    {"采购退货单", "CKTH", "CKTH_2", "CKid", -1, 2, true},
-    {"销售出货单", "SXCH", "SXCH_2", "CKid", -1, 3, true},
-    {"销售退货单", "SXTH", "SXTH_2", "CKid", 1, 4, true},
-    {"仓库调拨单", "CKDB", "CKDB_2", "InCK", 1, 7, true},
-    {"仓库调拨单", "CKDB", "CKDB_2", "OutCK", -1, 8, true},
-    {"其它入库单", "SPRK", "SPRK_2", "CKid", 1, 5, true},
-    {"其它出库单", "SPCK", "SPCK_2", "CKid", -1, 6, true},
-    {"库存盘点单", "KCPD", "KCPD_2", "CKid", 1, 9, false},
-};
+// Every warehouse side of every stock kind, in the order of the summary's columns.
+const QList<MovementSource>& movementSources() {
+    static const QList<MovementSource> sources = [] {
+        QList<MovementSource> out;
+        for (const BillKind* k : billKinds())
+            for (const StockSide& s : k->stockSides) out.append({k, s});
+        std::stable_sort(out.begin(), out.end(), [](const MovementSource& a, const MovementSource& b) {
+            return a.side.summarySlot < b.side.summarySlot;
+        });
+        return out;
+    }();
+    return sources;
+}
 
 QString signedExpr(int sign, const QString& column) {
     return sign < 0 ? QStringLiteral("(0 - %1)").arg(column) : column;
@@ -49,22 +52,6 @@ void addProductFilters(const MovementFilter& f, QString& where, SqlText& out) {
     addEquals(where, out, QStringLiteral("b.SpName"), QStringLiteral("fSpName"), f.name);
     addEquals(where, out, QStringLiteral("b.SpKg"), QStringLiteral("fSpKg"), f.spec);
     addEquals(where, out, QStringLiteral("b.SpColor"), QStringLiteral("fSpColor"), f.colour);
-}
-
-Outcome costFailed(const DbError& e) { return Outcome::warning(QStringLiteral("修改成本失败。") + e.message()); }
-
-QString costChanged(const QString& code) {
-    return QStringLiteral("商品编码： %1 的商品成本价修改成功，点刷新按钮获取最新数据。").arg(code);
-}
-
-// The latest audited purchase price of (StockInfo.StockID, StockInfo.SpCode),
-// by bill creation time, as a correlated subquery.
-QString lastPurchaseSql(const Dialect& d) {
-    return Dialect::limit(QStringLiteral("SELECT b.JKPrice FROM CKJH a JOIN CKJH_2 b ON a.BillCode = b.BillCode "
-                                         "WHERE a.IsSH = %1 AND a.CKid = StockInfo.StockID AND b.SpCode = StockInfo.SpCode "
-                                         "ORDER BY a.InputDate DESC, a.BillCode DESC, b.Sh DESC")
-                              .arg(d.boolLiteral(true)),
-                          1);
 }
 
 }  // namespace
@@ -152,133 +139,6 @@ StockColour stockRowColour(const QVariant& count, const QVariant& low, const QVa
     return c;
 }
 
-Outcome RecomputeStock(const Database& db) {
-    const Dialect d(db.engine());
-    QStringList arms;
-    for (const MovementSource& s : kSources)
-        arms << QStringLiteral("SELECT a.%1 AS ck, b.SpCode AS code, %2 AS q FROM %3 a JOIN %4 b ON a.BillCode = b.BillCode "
-                               "WHERE a.IsSH = :sh")
-                    .arg(QLatin1String(s.warehouse), signedExpr(s.sign, QStringLiteral("b.SpQty")),
-                         QLatin1String(s.table), QLatin1String(s.lineTable));
-    const QString sums = QStringLiteral("SELECT ck, code, %1 AS q FROM (%2) m GROUP BY ck, code")
-                             .arg(d.sum(QStringLiteral("q")), arms.join(QStringLiteral(" UNION ALL ")));
-    try {
-        inTransaction(db, [&] {
-            // An audit elsewhere either committed before this (and is in the
-            // sums) or waits for it and adds its movement afterwards.
-            if (db.engine() == Engine::Postgres) db.exec(QStringLiteral("LOCK TABLE StockInfo IN EXCLUSIVE MODE"));
-            db.exec(QStringLiteral("WITH s AS (%1) UPDATE StockInfo SET SpCount = "
-                                   "(SELECT s.q FROM s WHERE s.ck = StockInfo.StockID AND s.code = StockInfo.SpCode) "
-                                   "WHERE EXISTS (SELECT 1 FROM s WHERE s.ck = StockInfo.StockID AND s.code = StockInfo.SpCode)")
-                        .arg(sums),
-                    {{QStringLiteral(":sh"), true}});
-        });
-    } catch (const DbError& e) {
-        return Outcome::warning(QStringLiteral("计算失败。") + e.message());
-    }
-    return Outcome::info(QStringLiteral("计算完成，请点击本窗口的刷新按钮查看最新库存状态。"));
-}
-
-Outcome SetStockCost(const Database& db, int warehouse, const QString& code, const QString& typed) {
-    const std::optional<Fixed4> cost = Fixed4::parse(typed.trimmed());
-    if (!cost) return Outcome::info(QStringLiteral("请输入合法数字。"));
-    try {
-        db.exec(QStringLiteral("UPDATE StockInfo SET SpMoney = %1 WHERE StockID = :ck AND SpCode = :code")
-                    .arg(Dialect(db.engine()).amountParam(QStringLiteral(":cost"))),
-                {{QStringLiteral(":cost"), cost->toVariant()}, {QStringLiteral(":ck"), warehouse}, {QStringLiteral(":code"), code}});
-    } catch (const DbError& e) {
-        return costFailed(e);
-    }
-    return Outcome::info(costChanged(code));
-}
-
-Outcome SetStockCostToPresetPrice(const Database& db, int warehouse, const QString& code) {
-    try {
-        db.exec(QStringLiteral("UPDATE StockInfo SET SpMoney = (SELECT p.SpPrice FROM ZlSpInfo p WHERE p.SpCode = StockInfo.SpCode) "
-                               "WHERE StockID = :ck AND SpCode = :code"),
-                {{QStringLiteral(":ck"), warehouse}, {QStringLiteral(":code"), code}});
-    } catch (const DbError& e) {
-        return costFailed(e);
-    }
-    return Outcome::info(costChanged(code));
-}
-
-Outcome SetStockCostToLastPurchase(const Database& db, int warehouse, const QString& code) {
-    const Dialect d(db.engine());
-    try {
-        const int n = db.execCount(QStringLiteral("UPDATE StockInfo SET SpMoney = (%1) WHERE StockID = :ck AND SpCode = :code "
-                                                  "AND EXISTS (%1)")
-                                       .arg(lastPurchaseSql(d)),
-                                   {{QStringLiteral(":ck"), warehouse}, {QStringLiteral(":code"), code}});
-        if (n == 0) return Outcome::info(QStringLiteral("没有采购进货记录"));
-    } catch (const DbError& e) {
-        return costFailed(e);
-    }
-    return Outcome::info(QStringLiteral("当前库存成本价已更新为最后一次采购价。点刷新按钮获取最新数据。"));
-}
-
-namespace {
-
-// Runs `statement` (a WITH v(ck, code) … prefix is put before it) over the
-// rows in blocks, in one transaction.
-void overRows(const Database& db, const QList<StockKey>& rows, const QString& statement) {
-    const Dialect d(db.engine());
-    constexpr int kBlock = 400;
-    inTransaction(db, [&] {
-        for (qsizetype at = 0; at < rows.size(); at += kBlock) {
-            const qsizetype n = qMin<qsizetype>(kBlock, rows.size() - at);
-            QVariantList values;
-            for (qsizetype i = at; i < at + n; ++i) values << rows[i].warehouse << rows[i].code;
-            db.execPositional(d.valuesTable(QStringLiteral("v"), {{QStringLiteral("ck"), Dialect::ValueKind::Int},
-                                                                 {QStringLiteral("code"), Dialect::ValueKind::Code}},
-                                            int(n)) +
-                                  statement,
-                              values);
-        }
-    });
-}
-
-}  // namespace
-
-Outcome BatchStockCostToPresetPrice(const Database& db, const QList<StockKey>& rows) {
-    try {
-        overRows(db, rows,
-                 QStringLiteral("UPDATE StockInfo SET SpMoney = (SELECT p.SpPrice FROM ZlSpInfo p WHERE p.SpCode = StockInfo.SpCode) "
-                                "WHERE SpCode IN (SELECT code FROM v)"));
-    } catch (const DbError& e) {
-        return costFailed(e);
-    }
-    return Outcome::info(QStringLiteral("成本价修改成功，点刷新按钮获取最新数据。"));
-}
-
-Outcome BatchStockCostToLastPurchase(const Database& db, const QList<StockKey>& rows) {
-    const Dialect d(db.engine());
-    try {
-        overRows(db, rows,
-                 QStringLiteral("UPDATE StockInfo SET SpMoney = (%1) WHERE EXISTS (SELECT 1 FROM v WHERE v.ck = StockInfo.StockID "
-                                "AND v.code = StockInfo.SpCode) AND EXISTS (%1)")
-                     .arg(lastPurchaseSql(d)));
-    } catch (const DbError& e) {
-        return Outcome::warning(QStringLiteral("修改成本失败。") + e.message());
-    }
-    return Outcome::info(QStringLiteral("批量修改成本价成功。点击刷新按钮获取最新数据"));
-}
-
-Outcome DeleteStockRow(const Database& db, int warehouse, const QString& code,
-                       const std::function<bool(const QString&)>& confirm) {
-    QStringList arms;
-    for (const char* table : {"CKJH", "CKTH", "SXCH", "SXTH", "SPCK", "SPRK", "KCPD"})
-        arms << QStringLiteral("SELECT 1 FROM %1 a JOIN %1_2 b ON a.BillCode = b.BillCode WHERE a.CKid = :ck AND b.SpCode = :code")
-                    .arg(QLatin1String(table));
-    arms << QStringLiteral("SELECT 1 FROM CKDB a JOIN CKDB_2 b ON a.BillCode = b.BillCode WHERE a.InCK = :ck AND b.SpCode = :code");
-    const QVariantMap params = {{QStringLiteral(":ck"), warehouse}, {QStringLiteral(":code"), code}};
-    if (db.scalar(Dialect::limit(arms.join(QStringLiteral(" UNION ALL ")), 1), params).isValid())
-        return Outcome::info(QStringLiteral("已有单据在引用了此件商品，不能删除。"));
-    if (!confirm(QStringLiteral("确定要删除此库存记录？删除后不能恢复。"))) return Outcome::ok();
-    db.exec(QStringLiteral("DELETE FROM StockInfo WHERE StockID = :ck AND SpCode = :code"), params);
-    return Outcome::info(QStringLiteral("此库存记录已删除，请点击刷新按钮查看最新库存状况。"));
-}
-
 // --- movement detail ------------------------------------------------------------
 
 SqlText InOutDetailQuery(Engine engine, const MovementFilter& f) {
@@ -290,15 +150,16 @@ SqlText InOutDetailQuery(Engine engine, const MovementFilter& f) {
     addState(where, out, f.state);
     if (f.warehouse) out.params.insert(QStringLiteral(":ck"), *f.warehouse);
     QStringList arms;
-    for (const MovementSource& s : kSources) {
-        const QString ck = QStringLiteral("a.") + QLatin1String(s.warehouse);
+    for (const MovementSource& s : movementSources()) {
+        const BillKind& k = *s.kind;
+        const QString ck = QStringLiteral("a.") + s.side.warehouseColumn;
         arms << QStringLiteral("SELECT c.CKName AS 仓库名称, a.BillCode AS 单据编号, a.dDate AS 业务日期, '%1' AS 单据类型, "
                                "CASE WHEN a.IsSH = %2 THEN '已审核' ELSE '未审核' END AS 审核状态, %3 AS 库存变动, "
                                "b.SpCode AS 商品编码, b.SpName AS 商品名称, b.SpKg AS 规格型号, b.SpColor AS 颜色, "
                                "%4 AS 仓库ID, b.Sh AS Sh "
                                "FROM %5 a JOIN %6 b ON a.BillCode = b.BillCode JOIN ZlCKInfo c ON c.ID = %4 WHERE 1 = 1%7%8")
-                    .arg(QString::fromUtf8(s.kindText), d.boolLiteral(true), signedExpr(s.sign, QStringLiteral("b.SpQty")), ck,
-                         QLatin1String(s.table), QLatin1String(s.lineTable), where,
+                    .arg(k.kindText, d.boolLiteral(true), signedExpr(s.side.sign, QStringLiteral("b.") + k.qtyColumn), ck,
+                         QLatin1String(k.table), QLatin1String(k.lineTable), where,
                          f.warehouse ? QStringLiteral(" AND %1 = :ck").arg(ck) : QString());
     }
     out.sql = QStringLiteral("SELECT * FROM (%1) SPINOUT ORDER BY 业务日期, 单据编号, Sh, 库存变动")
@@ -319,16 +180,20 @@ QStringList InOutDetailFooters() { return {QStringLiteral("库存变动")}; }
 
 namespace {
 
-const char* const kSumPairs[] = {"采购入库", "采购退货", "销售出库", "销售退货", "其它入库", "其它出库", "调拨入库", "调拨出库"};
-constexpr int kInboundSlots[] = {1, 4, 5, 7};
-constexpr int kOutboundSlots[] = {2, 3, 6, 8};
-
-QString slotList(const int (&kinds)[4], int extra = 0) {
+// The summary's slots of the sources that pass `keep`, as an SQL list: "1,4,5,7".
+QString slotList(const std::function<bool(const MovementSource&)>& keep) {
     QStringList s;
-    for (int i : kinds) s << QString::number(i);
-    if (extra) s << QString::number(extra);
+    for (const MovementSource& m : movementSources())
+        if (keep(m)) s << QString::number(m.side.summarySlot);
     return s.join(u',');
 }
+
+// Inbound and outbound sides with a quantity and an amount pair; the
+// stock-take's difference counts as inbound quantity only.
+bool inboundPair(const MovementSource& m) { return m.side.sign > 0 && m.hasAmount(); }
+bool outboundPair(const MovementSource& m) { return m.side.sign < 0 && m.hasAmount(); }
+bool inboundQty(const MovementSource& m) { return m.side.sign > 0; }
+bool outboundQty(const MovementSource& m) { return m.side.sign < 0; }
 
 }  // namespace
 
@@ -342,13 +207,15 @@ SqlText InOutSumQuery(Engine engine, const MovementFilter& f) {
     addProductFilters(f, where, out);
     if (f.warehouse) out.params.insert(QStringLiteral(":ck"), *f.warehouse);
     QStringList arms;
-    for (const MovementSource& s : kSources) {
-        const QString ck = QStringLiteral("a.") + QLatin1String(s.warehouse);
+    for (const MovementSource& s : movementSources()) {
+        const BillKind& k = *s.kind;
+        const QString ck = QStringLiteral("a.") + s.side.warehouseColumn;
         arms << QStringLiteral("SELECT %1 AS k, %2 AS ck, b.SpCode AS code, b.SpName AS name, b.SpKg AS spec, b.SpDw AS unit, "
-                               "b.SpColor AS colour, b.SpQty AS q, %3 AS m FROM %4 a JOIN %5 b ON a.BillCode = b.BillCode "
-                               "WHERE 1 = 1%6%7")
-                    .arg(QString::number(s.sumSlot), ck, s.hasAmount ? QStringLiteral("b.SpMoney") : QStringLiteral("0"),
-                         QLatin1String(s.table), QLatin1String(s.lineTable), where,
+                               "b.SpColor AS colour, b.%3 AS q, %4 AS m FROM %5 a JOIN %6 b ON a.BillCode = b.BillCode "
+                               "WHERE 1 = 1%7%8")
+                    .arg(QString::number(s.side.summarySlot), ck, k.qtyColumn,
+                         s.hasAmount() ? QStringLiteral("b.SpMoney") : QStringLiteral("0"), QLatin1String(k.table),
+                         QLatin1String(k.lineTable), where,
                          f.warehouse ? QStringLiteral(" AND %1 = :ck").arg(ck) : QString());
     }
     auto sumWhere = [&](const QString& kinds, const char* value, const QString& alias) {
@@ -358,19 +225,21 @@ SqlText InOutSumQuery(Engine engine, const MovementFilter& f) {
     QStringList select = {QStringLiteral("T.code AS 商品编码"), QStringLiteral("T.name AS 商品名称"),
                           QStringLiteral("T.spec AS 规格型号"), QStringLiteral("T.unit AS 单位"),
                           QStringLiteral("T.colour AS 颜色"), QStringLiteral("ck.CKName AS 仓库名称")};
-    for (int i = 0; i < 8; ++i) {
-        const QString name = QString::fromUtf8(kSumPairs[i]);
-        select << sumWhere(QString::number(i + 1), "q", name + QStringLiteral("数量"))
-               << sumWhere(QString::number(i + 1), "m", name + QStringLiteral("金额"));
+    for (const MovementSource& s : movementSources()) {
+        if (!s.hasAmount()) continue;
+        const QString slot = QString::number(s.side.summarySlot);
+        select << sumWhere(slot, "q", s.side.summaryCaption + QStringLiteral("数量"))
+               << sumWhere(slot, "m", s.side.summaryCaption + QStringLiteral("金额"));
     }
-    select << sumWhere(QStringLiteral("9"), "q", QStringLiteral("盘点盈亏"))
-           << sumWhere(slotList(kInboundSlots, 9), "q", QStringLiteral("入库总数量"))
-           << sumWhere(slotList(kInboundSlots), "m", QStringLiteral("入库总金额"))
-           << sumWhere(slotList(kOutboundSlots), "q", QStringLiteral("出库总数量"))
-           << sumWhere(slotList(kOutboundSlots), "m", QStringLiteral("出库总金额"))
+    for (const MovementSource& s : movementSources())
+        if (!s.hasAmount()) select << sumWhere(QString::number(s.side.summarySlot), "q", s.side.summaryCaption);
+    select << sumWhere(slotList(inboundQty), "q", QStringLiteral("入库总数量"))
+           << sumWhere(slotList(inboundPair), "m", QStringLiteral("入库总金额"))
+           << sumWhere(slotList(outboundQty), "q", QStringLiteral("出库总数量"))
+           << sumWhere(slotList(outboundPair), "m", QStringLiteral("出库总金额"))
            << QStringLiteral("%1 AS 本期库存量")
                   .arg(d.sum(QStringLiteral("CASE WHEN T.k IN (%1) THEN T.q WHEN T.k IN (%2) THEN 0 - T.q ELSE 0 END")
-                                 .arg(slotList(kInboundSlots, 9), slotList(kOutboundSlots))))
+                                 .arg(slotList(inboundQty), slotList(outboundQty))))
            << QStringLiteral("MAX(S.SpCount) AS 现有库存量") << QStringLiteral("T.ck AS 仓库ID");
     out.sql = QStringLiteral("SELECT %1 FROM (%2) T JOIN StockInfo S ON S.StockID = T.ck AND S.SpCode = T.code "
                              "JOIN ZlCKInfo ck ON ck.ID = T.ck "
@@ -383,12 +252,15 @@ QList<GridColumn> InOutSumColumns() {
     QList<GridColumn> c = {col("商品编码", ColumnKind::Text, 90), col("商品名称", ColumnKind::Text, 140),
                            col("规格型号", ColumnKind::Text, 90), col("单位", ColumnKind::Text, 50),
                            col("颜色", ColumnKind::Text, 60),     col("仓库名称", ColumnKind::Text, 90)};
-    for (const char* p : kSumPairs) {
-        const QString name = QString::fromUtf8(p);
+    for (const MovementSource& s : movementSources()) {
+        if (!s.hasAmount()) continue;
+        const QString& name = s.side.summaryCaption;
         c << GridColumn{name + QStringLiteral("数量"), name + QStringLiteral("数量"), ColumnKind::Count, 80, true}
           << GridColumn{name + QStringLiteral("金额"), name + QStringLiteral("金额"), ColumnKind::Money, 90, true};
     }
-    c << col("盘点盈亏", ColumnKind::Count, 80) << col("入库总数量", ColumnKind::Count, 85)
+    for (const MovementSource& s : movementSources())
+        if (!s.hasAmount()) c << GridColumn{s.side.summaryCaption, s.side.summaryCaption, ColumnKind::Count, 80, true};
+    c << col("入库总数量", ColumnKind::Count, 85)
       << col("入库总金额", ColumnKind::Money, 95) << col("出库总数量", ColumnKind::Count, 85)
       << col("出库总金额", ColumnKind::Money, 95) << col("本期库存量", ColumnKind::Count, 85)
       << col("现有库存量", ColumnKind::Count, 85);
@@ -404,19 +276,17 @@ QStringList InOutSumFooters() {
 
 QStringList InOutSumInboundFields() {
     QStringList f;
-    for (int slot : kInboundSlots) {
-        const QString name = QString::fromUtf8(kSumPairs[slot - 1]);
-        f << name + QStringLiteral("数量") << name + QStringLiteral("金额");
-    }
-    return f << QStringLiteral("盘点盈亏") << QStringLiteral("入库总数量") << QStringLiteral("入库总金额");
+    for (const MovementSource& s : movementSources())
+        if (inboundPair(s)) f << s.side.summaryCaption + QStringLiteral("数量") << s.side.summaryCaption + QStringLiteral("金额");
+    for (const MovementSource& s : movementSources())
+        if (!s.hasAmount()) f << s.side.summaryCaption;
+    return f << QStringLiteral("入库总数量") << QStringLiteral("入库总金额");
 }
 
 QStringList InOutSumOutboundFields() {
     QStringList f;
-    for (int slot : kOutboundSlots) {
-        const QString name = QString::fromUtf8(kSumPairs[slot - 1]);
-        f << name + QStringLiteral("数量") << name + QStringLiteral("金额");
-    }
+    for (const MovementSource& s : movementSources())
+        if (outboundPair(s)) f << s.side.summaryCaption + QStringLiteral("数量") << s.side.summaryCaption + QStringLiteral("金额");
     return f << QStringLiteral("出库总数量") << QStringLiteral("出库总金额");
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The stock windows' data: the stock view with its recompute, cost actions
-// and delete check, the movement detail (one row per bill line that moves
-// stock) and the in/out/on-hand summary. Every value is bound; warehouses
-// are matched by id (two warehouses may share a name).
+// The stock windows' data: the stock view, the movement detail (one row per
+// bill line that moves stock) and the in/out/on-hand summary. The stock
+// maintenance the stock view offers (recompute, cost actions, delete) is in
+// bills/StockMaintenance. Every value is bound; warehouses are matched by id
+// (two warehouses may share a name).
 #include "data/Columns.h"
 #include "data/Database.h"
 #include "data/Outcome.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace reports {
@@ -56,33 +56,6 @@ QStringList StockViewFooters();
 enum class StockColour { Normal, Red, Blue, Green };
 StockColour stockRowColour(const QVariant& count, const QVariant& low, const QVariant& high,
                            std::optional<QString> alarmThreshold, bool showBlue, bool showGreen);
-
-// "重算库存": every stock row with audited movements gets their signed sum as
-// its quantity; rows without any keep theirs, no row is created, costs stay.
-// One statement in one transaction that holds the stock table against other
-// writers, so an audit running meanwhile is counted either in the sum or
-// after it. Information on success, warning "计算失败。" + message otherwise.
-Outcome RecomputeStock(const Database& db);
-
-// The cost actions on one stock row (warehouse id and product code).
-Outcome SetStockCost(const Database& db, int warehouse, const QString& code, const QString& typed);
-Outcome SetStockCostToPresetPrice(const Database& db, int warehouse, const QString& code);
-Outcome SetStockCostToLastPurchase(const Database& db, int warehouse, const QString& code);
-struct StockKey {
-    int warehouse = 0;
-    QString code;
-};
-// The batch actions over the rows shown: the preset price goes to every
-// warehouse of each product; the last purchase price per warehouse, rows
-// without an audited purchase unchanged. One transaction each.
-Outcome BatchStockCostToPresetPrice(const Database& db, const QList<StockKey>& rows);
-Outcome BatchStockCostToLastPurchase(const Database& db, const QList<StockKey>& rows);
-
-// "删除": refused while a bill line of the product names the warehouse
-// (transfers by their receiving warehouse); otherwise asks `confirm` and
-// deletes the row.
-Outcome DeleteStockRow(const Database& db, int warehouse, const QString& code,
-                       const std::function<bool(const QString&)>& confirm);
 
 // --- movement detail and summary -------------------------------------------
 

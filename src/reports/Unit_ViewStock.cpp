@@ -1,4 +1,5 @@
 #include "reports/Unit_ViewStock.h"
+#include "bills/StockMaintenance.h"
 
 #include "data/ClassTree.h"
 #include "data/Fixed4.h"
@@ -176,7 +177,7 @@ void TfrmViewStock::Recompute() {
     Outcome o;
     {
         ProcessWindow wait(QStringLiteral("正在计算库存，请稍后...因计算机环境因素影响，需少许时间。"));
-        o = RecomputeStock(db());
+        o = bills::RecomputeStock(db());
     }
     ShowOutcome(o);
 }
@@ -184,7 +185,7 @@ void TfrmViewStock::Recompute() {
 void TfrmViewStock::DeleteRow() {
     if (!HasData() || DBGrid->currentRow() < 0) return WarningBox(QStringLiteral("当前没有库存记录可操作。"));
     try {
-        ShowOutcome(DeleteStockRow(db(), DBGrid->value(QStringLiteral("仓库ID")).toInt(), DBGrid->value(QStringLiteral("编码")).toString(),
+        ShowOutcome(bills::DeleteStockRow(db(), DBGrid->value(QStringLiteral("仓库ID")).toInt(), DBGrid->value(QStringLiteral("编码")).toString(),
                                    [](const QString& q) { return QuestionBox(q); }));
     } catch (const DbError& e) {
         ErrorBox(e.message());
@@ -201,23 +202,23 @@ void TfrmViewStock::ChangeCost(int action) {
         if (!typed || typed->trimmed().isEmpty()) return;
         if (!Fixed4::parse(typed->trimmed())) return InfoBox(QStringLiteral("请输入合法数字。"));
         if (!QuestionBox(QStringLiteral("确定要设置当前的库存成本吗？"))) return;
-        return ShowOutcome(SetStockCost(db(), ck, code, *typed));
+        return ShowOutcome(bills::SetStockCost(db(), ck, code, *typed));
     }
     case 1:
         if (!QuestionBox(QStringLiteral("是否设置当前选中的库存成本价为商品资料中的预设进价？"))) return;
-        return ShowOutcome(SetStockCostToPresetPrice(db(), ck, code));
+        return ShowOutcome(bills::SetStockCostToPresetPrice(db(), ck, code));
     case 2:
         if (!QuestionBox(QStringLiteral("确定要设置当前库存成本为最后一次采购价吗？"))) return;
-        return ShowOutcome(SetStockCostToLastPurchase(db(), ck, code));
+        return ShowOutcome(bills::SetStockCostToLastPurchase(db(), ck, code));
     default: break;
     }
     if (!QuestionBox(action == 3 ? QStringLiteral("是否批量设置库存成本价为商品资料中的预设进价？")
                                  : QStringLiteral("确定要批量修改成本价为最后一次采购价吗？")))
         return;
     DBGrid->fetchAll();
-    QList<StockKey> rows;
+    QList<bills::StockKey> rows;
     for (int r = 0; r < DBGrid->rowCount(); ++r)
-        rows << StockKey{DBGrid->value(r, QStringLiteral("仓库ID")).toInt(), DBGrid->value(r, QStringLiteral("编码")).toString()};
+        rows << bills::StockKey{DBGrid->value(r, QStringLiteral("仓库ID")).toInt(), DBGrid->value(r, QStringLiteral("编码")).toString()};
     ProcessWindow wait;
-    ShowOutcome(action == 3 ? BatchStockCostToPresetPrice(db(), rows) : BatchStockCostToLastPurchase(db(), rows));
+    ShowOutcome(action == 3 ? bills::BatchStockCostToPresetPrice(db(), rows) : bills::BatchStockCostToLastPurchase(db(), rows));
 }

@@ -1,5 +1,6 @@
 #include "session/UnitDm.h"
 
+#include "data/BillKinds.h"
 #include "data/Dialect.h"
 
 #include "session/AccountSets.h"
@@ -174,20 +175,26 @@ void Tdm::GetSysTip() { gPendingCounts = PendingCounts(ADOCon); }
 std::array<int, 14> PendingCounts(const Database& db) {
     std::array<int, 14> counts{};
     const Dialect d(db.engine());
-    // In the order of the reminder panel's lines.
-    static const char* const unaudited[] = {"SXCH", "SXTH", nullptr, nullptr, "CKJH", "CKTH", nullptr, nullptr,
-                                            "SPRK", "SPCK", "KCPD", "SXSK", "JHFK", "CKDB"};
-    static const char* const unsettled[] = {nullptr, nullptr, "SXCH", "SXTH", nullptr, nullptr, "CKJH", "CKTH",
-                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    // In the order of the reminder panel's lines: the unaudited bills of a
+    // kind, or (unsettled) its audited and unaudited bills not fully settled.
+    struct Line {
+        BillKindId kind;
+        bool unsettled;
+    };
+    using K = BillKindId;
+    static const Line lines[14] = {{K::SXCH, false}, {K::SXTH, false}, {K::SXCH, true},  {K::SXTH, true},
+                                   {K::CKJH, false}, {K::CKTH, false}, {K::CKJH, true},  {K::CKTH, true},
+                                   {K::SPRK, false}, {K::SPCK, false}, {K::KCPD, false}, {K::SXSK, false},
+                                   {K::JHFK, false}, {K::CKDB, false}};
     for (int i = 0; i < 14; ++i) {
-        if (unaudited[i])
-            counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE IsSH=:iSH")
-                                                  .arg(QLatin1String(unaudited[i])),
-                                              {{QStringLiteral(":iSH"), false}}).toInt();
+        const QLatin1String table(billKind(lines[i].kind).table);
+        if (!lines[i].unsettled)
+            counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE IsSH=:iSH").arg(table),
+                                  {{QStringLiteral(":iSH"), false}}).toInt();
         else
             // Amounts compared as the decimals they are (SQLite keeps doubles).
             counts[i] = db.scalar(QStringLiteral("SELECT count(*) AS Rec FROM %1 WHERE %2 <> %3")
-                                      .arg(QLatin1String(unsettled[i]), d.amount(QStringLiteral("COALESCE(GetedMoney,0)")),
+                                      .arg(table, d.amount(QStringLiteral("COALESCE(GetedMoney,0)")),
                                            d.amount(QStringLiteral("COALESCE(BillMoney,0)-COALESCE(NotGetMoney,0)"))))
                             .toInt();
     }

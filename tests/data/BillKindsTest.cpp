@@ -70,3 +70,61 @@ TEST(BillKinds, EveryNamedTableAndColumnExists) {
     for (int i = 0; i < kStockKindCount; ++i) EXPECT_TRUE(billKinds()[i]->movesStock()) << billKinds()[i]->table;
     for (int i = kStockKindCount; i < kBillKindCount; ++i) EXPECT_FALSE(billKinds()[i]->movesStock());
 }
+
+// The stock recompute and the movement reports read the stock sides; the
+// posting reads the sign and the warehouse columns. They must say the same,
+// every side must name a header column, and each side needs a column pair of
+// its own in the in/out summary, or two kinds would be added up as one.
+TEST(BillKinds, StockSidesMatchThePostingAndTheSummary) {
+    QSet<int> slots;
+    QSet<QString> captions, texts;
+    for (const BillKind* k : billKinds()) {
+        SCOPED_TRACE(k->table);
+        if (!k->movesStock()) {
+            EXPECT_TRUE(k->stockSides.isEmpty());
+            continue;
+        }
+        const bool transfer = !k->fromWarehouseColumn.isEmpty();
+        ASSERT_EQ(k->stockSides.size(), transfer ? 2 : 1);
+        EXPECT_EQ(k->stockSides[0].warehouseColumn, k->warehouseColumn);
+        EXPECT_EQ(k->stockSides[0].sign, k->stockSign);
+        if (transfer) {
+            EXPECT_EQ(k->stockSides[1].warehouseColumn, k->fromWarehouseColumn);
+            EXPECT_EQ(k->stockSides[1].sign, -k->stockSign);
+        }
+        EXPECT_FALSE(k->kindText.isEmpty());
+        EXPECT_FALSE(texts.contains(k->kindText)) << "kind text used twice";
+        texts << k->kindText;
+        for (const StockSide& s : k->stockSides) {
+            expectColumn(k->table, QLatin1String(k->table), s.warehouseColumn);
+            EXPECT_TRUE(s.sign == 1 || s.sign == -1);
+            EXPECT_FALSE(slots.contains(s.summarySlot)) << "summary slot used twice: " << s.summarySlot;
+            slots << s.summarySlot;
+            EXPECT_FALSE(s.summaryCaption.isEmpty());
+            EXPECT_FALSE(captions.contains(s.summaryCaption)) << "summary caption used twice";
+            captions << s.summaryCaption;
+        }
+    }
+    EXPECT_EQ(slots, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The bank balance recompute and the bank detail read the money kinds' sign,
+// total, advance and note columns.
+TEST(BillKinds, MoneyKindsNameTheirBankColumns) {
+    QSet<QString> texts;
+    for (const BillKind* k : billKinds()) {
+        SCOPED_TRACE(k->table);
+        EXPECT_EQ(k->bankSign != 0, k->isMoney());
+        if (!k->isMoney()) continue;
+        EXPECT_TRUE(k->bankSign == 1 || k->bankSign == -1);
+        const QString header = QLatin1String(k->table);
+        ASSERT_FALSE(k->totalColumn.isEmpty());
+        ASSERT_FALSE(k->bankNoteColumn.isEmpty());
+        for (const QString& c : {k->totalColumn, k->advanceColumn, k->bankNoteColumn, QStringLiteral("BankID")})
+            expectColumn(k->table, header, c);
+        EXPECT_EQ(k->shape == LineShape::Settlement, !k->advanceColumn.isEmpty());
+        EXPECT_FALSE(k->bankText.isEmpty());
+        EXPECT_FALSE(texts.contains(k->bankText)) << "bank text used twice";
+        texts << k->bankText;
+    }
+}

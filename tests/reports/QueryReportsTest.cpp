@@ -1,5 +1,6 @@
 // The report queries against a small set of bills whose rows were worked out
 // by hand, on both engines.
+#include "bills/StockMaintenance.h"
 #include "reports/ReportFixture.h"
 
 using namespace reports;
@@ -162,7 +163,7 @@ TEST_P(ReportsTest, RecomputeSetsAuditedMovementsOnly) {
     setStock(ck2, QStringLiteral("P3"), "3", "1");   // only a draft moves it
     setStock(ck2, QStringLiteral("P4"), "50", "1");  // nothing moves it
     const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toInt();
-    const Outcome o = RecomputeStock(db());
+    const Outcome o = bills::RecomputeStock(db());
     EXPECT_EQ(o.kind, Outcome::Info);
     EXPECT_EQ(o.text, QStringLiteral("计算完成，请点击本窗口的刷新按钮查看最新库存状态。"));
     EXPECT_EQ(stock(ck1, QStringLiteral("P1")), QStringLiteral("14@3.3"));
@@ -174,27 +175,27 @@ TEST_P(ReportsTest, RecomputeSetsAuditedMovementsOnly) {
 
 TEST_P(ReportsTest, CostActionsAndDelete) {
     const Database& d = db();
-    EXPECT_EQ(SetStockCost(d, ck1, QStringLiteral("P1"), QStringLiteral("1;DROP")).text, QStringLiteral("请输入合法数字。"));
-    EXPECT_EQ(SetStockCost(d, ck1, QStringLiteral("P1"), QStringLiteral("4.25")).text,
+    EXPECT_EQ(bills::SetStockCost(d, ck1, QStringLiteral("P1"), QStringLiteral("1;DROP")).text, QStringLiteral("请输入合法数字。"));
+    EXPECT_EQ(bills::SetStockCost(d, ck1, QStringLiteral("P1"), QStringLiteral("4.25")).text,
               QStringLiteral("商品编码： P1 的商品成本价修改成功，点刷新按钮获取最新数据。"));
     EXPECT_EQ(stock(ck1, QStringLiteral("P1")).section(u'@', 1), QStringLiteral("4.25"));
     // The later of the two purchases, by when it was entered.
-    EXPECT_EQ(SetStockCostToLastPurchase(d, ck1, QStringLiteral("P1")).kind, Outcome::Info);
+    EXPECT_EQ(bills::SetStockCostToLastPurchase(d, ck1, QStringLiteral("P1")).kind, Outcome::Info);
     EXPECT_EQ(stock(ck1, QStringLiteral("P1")).section(u'@', 1), QStringLiteral("6"));
     setStock(ck2, QStringLiteral("P3"), "3", "1.5");
-    EXPECT_EQ(SetStockCostToLastPurchase(d, ck2, QStringLiteral("P3")).text, QStringLiteral("没有采购进货记录"));
+    EXPECT_EQ(bills::SetStockCostToLastPurchase(d, ck2, QStringLiteral("P3")).text, QStringLiteral("没有采购进货记录"));
     EXPECT_EQ(stock(ck2, QStringLiteral("P3")), QStringLiteral("3@1.5"));
-    EXPECT_EQ(SetStockCostToPresetPrice(d, ck2, QStringLiteral("P3")).kind, Outcome::Info);
+    EXPECT_EQ(bills::SetStockCostToPresetPrice(d, ck2, QStringLiteral("P3")).kind, Outcome::Info);
     EXPECT_EQ(stock(ck2, QStringLiteral("P3")), QStringLiteral("3@10"));
 
     // Batch: the preset price goes to every warehouse of the product; the
     // last purchase per warehouse, rows without one unchanged.
     db().exec(QStringLiteral("UPDATE StockInfo SET SpMoney = 1.5 WHERE SpCode = 'P3'"));
-    EXPECT_EQ(BatchStockCostToPresetPrice(d, {{ck1, QStringLiteral("P2")}}).kind, Outcome::Info);
+    EXPECT_EQ(bills::BatchStockCostToPresetPrice(d, {{ck1, QStringLiteral("P2")}}).kind, Outcome::Info);
     EXPECT_EQ(stock(ck1, QStringLiteral("P2")).section(u'@', 1), QStringLiteral("10"));
     EXPECT_EQ(stock(ck3, QStringLiteral("P2")).section(u'@', 1), QStringLiteral("10"));
     db().exec(QStringLiteral("UPDATE StockInfo SET SpMoney = 7"));
-    EXPECT_EQ(BatchStockCostToLastPurchase(d, {{ck1, QStringLiteral("P1")}, {ck2, QStringLiteral("P3")}, {ck3, QStringLiteral("P2")}}).kind,
+    EXPECT_EQ(bills::BatchStockCostToLastPurchase(d, {{ck1, QStringLiteral("P1")}, {ck2, QStringLiteral("P3")}, {ck3, QStringLiteral("P2")}}).kind,
               Outcome::Info);
     EXPECT_EQ(stock(ck1, QStringLiteral("P1")).section(u'@', 1), QStringLiteral("6"));
     EXPECT_EQ(stock(ck2, QStringLiteral("P3")).section(u'@', 1), QStringLiteral("7"));
@@ -207,12 +208,12 @@ TEST_P(ReportsTest, CostActionsAndDelete) {
     const QString refused = QStringLiteral("已有单据在引用了此件商品，不能删除。");
     int asked = 0;
     auto yes = [&](const QString&) { ++asked; return true; };
-    EXPECT_EQ(DeleteStockRow(d, ck1, QStringLiteral("P1"), yes).text, refused);
-    EXPECT_EQ(DeleteStockRow(d, ck1, QStringLiteral("P4"), yes).text, refused);
+    EXPECT_EQ(bills::DeleteStockRow(d, ck1, QStringLiteral("P1"), yes).text, refused);
+    EXPECT_EQ(bills::DeleteStockRow(d, ck1, QStringLiteral("P4"), yes).text, refused);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(DeleteStockRow(d, ck2, QStringLiteral("P4"), [](const QString&) { return false; }).kind, Outcome::Ok);
+    EXPECT_EQ(bills::DeleteStockRow(d, ck2, QStringLiteral("P4"), [](const QString&) { return false; }).kind, Outcome::Ok);
     EXPECT_EQ(stock(ck2, QStringLiteral("P4")), QStringLiteral("1@1"));
-    EXPECT_EQ(DeleteStockRow(d, ck2, QStringLiteral("P4"), yes).text,
+    EXPECT_EQ(bills::DeleteStockRow(d, ck2, QStringLiteral("P4"), yes).text,
               QStringLiteral("此库存记录已删除，请点击刷新按钮查看最新库存状况。"));
     EXPECT_EQ(stock(ck2, QStringLiteral("P4")), QStringLiteral("-"));
 }
