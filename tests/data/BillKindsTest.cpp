@@ -76,7 +76,7 @@ TEST(BillKinds, EveryNamedTableAndColumnExists) {
 // every side must name a header column, and each side needs a column pair of
 // its own in the in/out summary, or two kinds would be added up as one.
 TEST(BillKinds, StockSidesMatchThePostingAndTheSummary) {
-    QSet<int> slots;
+    QSet<int> usedSlots;
     QSet<QString> captions, texts;
     for (const BillKind* k : billKinds()) {
         SCOPED_TRACE(k->table);
@@ -98,14 +98,14 @@ TEST(BillKinds, StockSidesMatchThePostingAndTheSummary) {
         for (const StockSide& s : k->stockSides) {
             expectColumn(k->table, QLatin1String(k->table), s.warehouseColumn);
             EXPECT_TRUE(s.sign == 1 || s.sign == -1);
-            EXPECT_FALSE(slots.contains(s.summarySlot)) << "summary slot used twice: " << s.summarySlot;
-            slots << s.summarySlot;
+            EXPECT_FALSE(usedSlots.contains(s.summarySlot)) << "summary slot used twice: " << s.summarySlot;
+            usedSlots << s.summarySlot;
             EXPECT_FALSE(s.summaryCaption.isEmpty());
             EXPECT_FALSE(captions.contains(s.summaryCaption)) << "summary caption used twice";
             captions << s.summaryCaption;
         }
     }
-    EXPECT_EQ(slots, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(usedSlots, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 // The bank balance recompute and the bank detail read the money kinds' sign,
