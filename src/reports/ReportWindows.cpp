@@ -44,7 +44,7 @@ void RegisterReportWindows() {
         {"YfPayCount", [] { return new TfrmYfPayCount; }},
     };
     for (const auto& [kind, make] : windows) {
-        const QueryReport& r = *queryReportByKind(QLatin1String(kind));
+        const reports::QueryReport& r = *reports::queryReportByKind(QLatin1String(kind));
         commands::registerPage(r.module, QStringLiteral("Tfrm") + QLatin1String(kind), make);
     }
 }
