@@ -275,6 +275,10 @@ std::optional<Bill> LoadBill(const Database& db, const BillKind& kind, const QSt
 
 namespace {
 
+bool warehouseExists(const Database& db, int id) {
+    return db.exec(QStringLiteral("SELECT 1 FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), id}}).next();
+}
+
 // The master records a bill names that the account set does not hold: the
 // warehouses, the partner, the bank account, the products (in that order).
 // Ok when all are there.
@@ -283,7 +287,7 @@ Outcome missingReference(const Database& db, const Bill& b) {
     const bool transfer = !k.fromWarehouseColumn.isEmpty();
     for (const QString& column : {k.warehouseColumn, k.fromWarehouseColumn}) {
         if (column.isEmpty() || b.value(column).isEmpty()) continue;
-        if (!db.exec(QStringLiteral("SELECT 1 FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), b.value(column).toInt()}}).next())
+        if (!warehouseExists(db, b.value(column).toInt()))
             return Outcome::warning(QStringLiteral("no warehouse with ID %1 (%2)").arg(b.value(column), column),
                                     column == k.fromWarehouseColumn ? QStringLiteral("cbbOutCK")
                                     : transfer                      ? QStringLiteral("cbbInCK")
@@ -402,7 +406,7 @@ QString warehouseFault(const Database& db, const BillKind& k, int warehouse, int
     const bool transfer = !k.fromWarehouseColumn.isEmpty();
     if (transfer && warehouse == from) return QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。");
     for (const int id : transfer ? QList<int>{warehouse, from} : QList<int>{warehouse}) {
-        if (!db.exec(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE ID = :id"), {{QStringLiteral(":id"), id}}).next())
+        if (!warehouseExists(db, id))
             return QStringLiteral("仓库（编号%1）已不存在，请重新选择。").arg(id);
     }
     return {};
